@@ -1,0 +1,41 @@
+#include "device/DeviceSleep.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace ardel {
+
+namespace {
+QMutex& hookMutex()
+{
+    static QMutex m;
+    return m;
+}
+SleepHook& hookSlot()
+{
+    static SleepHook hook;
+    return hook;
+}
+} // namespace
+
+void deviceSleep(unsigned long ms)
+{
+    SleepHook hook;
+    {
+        QMutexLocker lock(&hookMutex());
+        hook = hookSlot();
+    }
+    if (hook)
+        hook(ms);
+    else
+        QThread::msleep(ms);
+}
+
+void setDeviceSleepHook(SleepHook hook)
+{
+    QMutexLocker lock(&hookMutex());
+    hookSlot() = std::move(hook);
+}
+
+} // namespace ardel
