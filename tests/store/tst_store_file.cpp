@@ -314,6 +314,8 @@ private slots:
         const QByteArray whole = fileBytes(dbPath("source"));
         QVERIFY(whole.size() > 5 * 4096);
         QTest::newRow("cut after three pages") << whole.left(3 * 4096);
+        QTest::newRow("last page missing") << whole.left(whole.size() - 4096);
+        QTest::newRow("cut inside the last page") << whole.left(whole.size() - 100);
         QTest::newRow("cut inside the header") << whole.left(60);
         QTest::newRow("cut inside the first page") << whole.left(1000);
     }
