@@ -48,7 +48,7 @@ const OptionStep kBottomRow400[] = {
 };
 
 // Factory defaults, layer 0: code, description (function = code).
-// 166 is "Alt_R" between "Opt_L" and "Cmd_R", as the factory table has it.
+// 166 reads "Alt_R" beside "Opt_L" and "Cmd_R"; kept as given.
 const SelfDefault kLayer0[] = {
     {41, "Esc"},
     {30, "!\n1"},

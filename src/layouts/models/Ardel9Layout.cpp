@@ -49,7 +49,7 @@ const FnDefault kLayer1[] = {
     {26, 244, "BT1"},
     {8, 245, "BT2"},
     {4, 253, "Battery"},
-    {22, 146, "RGB Toggle"},  // as the factory table has it: 146 is "RGB Mode" elsewhere, "RGB Toggle" 157
+    {22, 146, "RGB Toggle"},  // kept as given: elsewhere 146 is "RGB Mode" and "RGB Toggle" is 157
     {40, 248, "Reset"},
 };
 
