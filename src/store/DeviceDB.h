@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include "store/StoreRecords.h"
+
+// The profile store: one SQLite database per keyboard model in the per-user
+// application-data directory (<name>.db), on Qt's default connection.
+//
+// Results follow one rule: an insert returns the new row id (0 on failure),
+// a count returns 0 on failure, an update or delete returns whether its
+// statement ran (also when no row matched), a single-row reader returns
+// whether its statement ran and leaves the out-record untouched without a
+// row, and a list reader deletes the records its vector still holds, empties
+// it and appends new heap records that the caller owns. Every value is bound
+// as a parameter. All calls are made on the GUI thread.
+class DeviceDB
+{
+public:
+    static DeviceDB* getDBInst();
+
+    // ---- database file, schema, seeding and clearing
+    // Opens the file of database name `name` (creating directory, schema and
+    // seed rows as needed). Returns whether the store is usable.
+    bool initDB(QString name);
+    void closeDB();
+    bool openDB();
+    void createTable();
+    void initDatabase();
+    void clearTable();
+    void setDefaultProfile(QString name);
+    int InserMacroData(QString name);
+
+    // ---- configuration values (t_configdata)
+    void writeConfigData(int profile);
+    bool writeConfigData(int profile, QString key, QString value);
+    bool readConfigData(int profile, QString key, QString& value);
+    bool updateConfigData(int profile, QString key, QString value);
+
+    // ---- key assignments (t_key_data)
+    int InsertKeyData(KeyboardKey key);
+    bool InsertKeyData(QVector<KeyboardKey> keys);
+    bool QueryKeyDataInfo(int profile, int keyvalue, int fnlayer, KeyboardKey& key);
+    int QueryKeyDataInfo(int profile, int fnlayer, QVector<KeyboardKey*>& keys);
+    int QueryKeyData(int profile, int fnlayer, QVector<KeyboardKey*>& keys);
+    int GetKetMacroValue(int profile, int keyvalue, int fnlayer);
+    int QueryWireModeKeyMacro(int profile);
+    int QueryKeyMacroCount();
+    bool ResetProfile(int profile);
+
+    // ---- lighting modes (t_light_data); each holds m_mutex for the whole call
+    int GetLightModeCount(int profile);
+    int InsertLightData(LightInfo& info);
+    bool ModifyLightModeData(int profile, int mode, LightInfo& info);
+    bool SetCurSelLightMode(int profile, int mode);
+    int GetCurSelLightMode(int profile);
+    bool GetLightModeData(int profile, int mode, LightInfo& info);
+    int GetAllLightModeData(int profile, QVector<LightInfo*>& list);
+    bool ModifyLightModeBrightness(int profile, int mode, int value);
+    bool ModifyLightModeSpeed(int profile, int mode, int value);
+    bool ModifyLightModeRGBValue(int profile, int mode, int value);
+    void ResetLightMode(int profile);
+
+    // ---- macros (t_macro_data) and macro events (t_macrorecord)
+    bool ModifyMacroInfo(MacroInfo& info);
+    bool QueryMacroData(int macro_id, MacroInfo& info);
+    int QueryAllMacroData(QVector<MacroInfo*>& list);
+    int InsertMacroRecord(RecordInfo info);
+    int QueryMacroRecordData(int macro_id, QVector<RecordInfo*>& list);
+    bool DeleteMacAllRecord(int macro_id);
+    int GetMacroCount();
+    int AddMacroData(MacroInfo info);
+    bool ModifyMacroName(int macro_id, QString name);
+    bool DeleteMacroData(int macro_id);
+    bool QueryPlayTimes(int macro_id, int& play_times);
+
+    // ---- imported animations (t_ledlayer_data)
+    int addLEDData(int profile, QString name);           // holds m_mutex
+    bool modifyFirstFrameName(int led_id, QString path); // holds m_mutex
+    bool deleteLEDData(int led_id);                      // takes no lock
+    int GetALLLEDData(int profile, QVector<LEDData*>& list); // holds m_mutex
+
+    DeviceDB(const DeviceDB&) = delete;
+    DeviceDB& operator=(const DeviceDB&) = delete;
+
+private:
+    DeviceDB();
+    ~DeviceDB();
+
+    bool buildSchemaAndSeed(bool seed);
+    bool seedRows();
+    bool runStatement(const QString& sql);
+
+    QSqlDatabase m_db;
+    QMutex m_mutex;
+    QString m_defaultProfile;
+    bool m_usable = false;   // the last initDB found a usable file
+};
