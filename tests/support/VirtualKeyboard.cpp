@@ -110,6 +110,7 @@ void VirtualKeyboard::reset()
     qDeleteAll(m_devices);
     m_devices.clear();
     m_log.clear();
+    m_opened.clear();
 }
 
 int VirtualKeyboard::plug(const VirtualDeviceSpec& spec)
@@ -231,6 +232,13 @@ void VirtualKeyboard::clearLog()
 {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     m_log.clear();
+    m_opened.clear();
+}
+
+QVector<QByteArray> VirtualKeyboard::openedPaths() const
+{
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    return m_opened;
 }
 
 QVector<int> VirtualKeyboard::commands(int id) const
@@ -261,6 +269,7 @@ std::unique_ptr<VirtualKeyboard::Handle> VirtualKeyboard::open(const char* path)
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     if (!path)
         return nullptr;
+    m_opened.append(QByteArray(path));
     for (Device* d : m_devices) {
         if (!d->plugged)
             continue;

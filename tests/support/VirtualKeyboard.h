@@ -183,6 +183,8 @@ public:
 
     QVector<VLogEntry> log() const;
     void clearLog();
+    // Every path opened (successfully or not) since the last clearLog().
+    QVector<QByteArray> openedPaths() const;
     // The command codes of the command frames sent to a device (every send,
     // resends included), in order; id 0: every device.
     QVector<int> commands(int id = 0) const;
@@ -233,6 +235,7 @@ private:
     mutable std::recursive_mutex m_mutex;
     QVector<Device*> m_devices;
     QVector<VLogEntry> m_log;
+    QVector<QByteArray> m_opened;
     quint64 m_generation = 0;
     qint64 m_realStart = 0;
 };
