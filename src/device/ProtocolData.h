@@ -14,7 +14,9 @@
 //
 // The keyboard's key-map image addresses keys by position 1..135; this class
 // maps between positions and key codes both ways, gives each code its caption
-// and description, and maps the platform's key events to key codes.
+// and description, and maps macOS virtual key codes (and a few other key code
+// sets) to key codes. NativeKeyMap.h turns a Linux key event into a macOS
+// virtual key.
 //
 // Every member is a pure lookup in constant tables.
 class ProtocolData

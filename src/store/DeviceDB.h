@@ -3,9 +3,14 @@
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
+#include <initializer_list>
+
 #include "store/StoreRecords.h"
+
+class QSqlQuery;
 
 // The profile store: one SQLite database per keyboard model in the per-user
 // application-data directory (<name>.db), on Qt's default connection.
@@ -87,15 +92,28 @@ public:
     DeviceDB& operator=(const DeviceDB&) = delete;
 
 private:
+    class Savepoint;
+    friend class Savepoint;
+
     DeviceDB();
     ~DeviceDB();
 
+    // Statement helpers on the store's connection; they fail (without a
+    // word) when the store is not open.
+    bool prepare(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values = {});
+    bool exec(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values = {});
+    bool run(const QString& sql, std::initializer_list<QVariant> values = {});
+    int count(const QString& sql, std::initializer_list<QVariant> values = {});
+    int insert(const QString& sql, std::initializer_list<QVariant> values = {});
+
     bool buildSchemaAndSeed(bool seed);
     bool seedRows();
-    bool runStatement(const QString& sql);
+    bool seedConfig(int profile);
+    bool storeKey(const KeyboardKey& key, int& newId);
 
     QSqlDatabase m_db;
     QMutex m_mutex;
     QString m_defaultProfile;
-    bool m_usable = false;   // the last initDB found a usable file
+    bool m_usable = false;   // the last initDB accepted its file
+    int m_txDepth = 0;       // open savepoints
 };
