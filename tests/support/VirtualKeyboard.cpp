@@ -40,7 +40,7 @@ QByteArray VLogEntry::received() const
 
 int VLogEntry::command() const
 {
-    if (op == VOp::SendFeature && reportId == 0x04 && bytes.size() > 1 && result > 0)
+    if (frame && bytes.size() > 1 && result > 0)
         return static_cast<unsigned char>(bytes.at(1));
     return -1;
 }
@@ -352,13 +352,15 @@ int VirtualKeyboard::sendFeature(const Handle& h, const unsigned char* data, siz
         result = -1;
     else if (f.kind == VFault::Nothing)
         result = 0;
+    bool frame = reportId == 0x04 && d->interfaces.at(h.iface).kind == VInterface::Config;
     if (result > 0 && d->interfaces.at(h.iface).kind == VInterface::Config) {
         const QByteArray payload = reportId == 0
             ? QByteArray(reinterpret_cast<const char*>(data) + 1, static_cast<int>(length) - 1)
             : QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(length));
-        onConfigFeature(d, reportId, payload);
+        frame = onConfigFeature(d, reportId, payload);
     }
     appendLog(d, h.iface, VOp::SendFeature, data, length, result);
+    m_log.last().frame = frame;
     afterTransfer(d);
     return result;
 }
@@ -471,10 +473,21 @@ QString VirtualKeyboard::product(const Handle& h) const
 
 // ---- the firmware model of the configuration interface
 
-void VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray& payload)
+bool VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray& payload)
 {
     VFirmware& fw = d->fw;
-    if (reportId == 0x04) {
+    // A report with id 4 is a command frame unless it is the data report
+    // awaited after its command (the lighting report of mode 4): that one
+    // carries AA 55 where its kind has them.
+    int closeAt = -1;
+    if (fw.expect == VFirmware::Expect::LightingReport)
+        closeAt = 14;
+    else if (fw.expect == VFirmware::Expect::SettingsReport || fw.expect == VFirmware::Expect::ClockReport)
+        closeAt = 62;
+    const bool awaitedReport = closeAt >= 0 && payload.size() >= closeAt + 2
+        && static_cast<unsigned char>(payload.at(closeAt)) == 0xAA
+        && static_cast<unsigned char>(payload.at(closeAt + 1)) == 0x55;
+    if (reportId == 0x04 && !awaitedReport) {
         QByteArray frame = payload.leftJustified(kReport, '\0', true);
         const int cmd = static_cast<unsigned char>(frame.at(1));
         const int param = static_cast<unsigned char>(frame.at(2));
@@ -534,7 +547,7 @@ void VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray&
         default:
             break;
         }
-        return;
+        return true;
     }
 
     switch (fw.expect) {
@@ -574,6 +587,7 @@ void VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray&
     case VFirmware::Expect::Nothing:
         break;
     }
+    return false;
 }
 
 QByteArray VirtualKeyboard::configFeature(Device* d, int reportId)

@@ -46,10 +46,13 @@ struct VLogEntry
     QByteArray bytes;      // sends/writes: the host's buffer; gets/reads: what was returned
     int result = 0;        // what the hid function returned
     Qt::HANDLE thread = nullptr;
+    bool frame = false;    // the keyboard took it as a command frame
 
     // Sends: the bytes the keyboard received (without a report-id byte 0).
     QByteArray received() const;
-    // A command frame (report id 4 sent): its command code; -1 otherwise.
+    // A command frame (a report id 4 sent that the keyboard took as a
+    // command, not as the data report it was waiting for): its command
+    // code; -1 otherwise.
     int command() const;
 };
 
@@ -229,7 +232,7 @@ private:
     VFault fault(Device* d, VOp op, int iface, int reportId, int command, size_t length);
     void afterTransfer(Device* d);
     void appendLog(Device* d, int iface, VOp op, const unsigned char* data, size_t length, int result);
-    void onConfigFeature(Device* d, int reportId, const QByteArray& payload);
+    bool onConfigFeature(Device* d, int reportId, const QByteArray& payload);
     QByteArray configFeature(Device* d, int reportId);
 
     mutable std::recursive_mutex m_mutex;
