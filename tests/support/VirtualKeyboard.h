@@ -28,6 +28,8 @@
 // injected, and every transfer is logged.
 //
 // Tests link it in place of libhidapi. Everything here is thread-safe.
+// A program build linked against it starts with the keyboards listed by
+// model type in the environment variable ARDEL_VIRTUAL_KEYBOARDS ("8,1").
 
 namespace ardel::test {
 
