@@ -91,7 +91,7 @@ struct VReport
     QByteArray bytes;      // as received (without a report-id byte 0)
 };
 
-struct VirtualDeviceSpec
+struct VirtualDeviceSetup
 {
     int modelType = 0;     // fills vid, pid, product and screen from the model table
     int vid = 0;
@@ -103,7 +103,7 @@ struct VirtualDeviceSpec
     QByteArray configPath;           // empty: chosen by the table
     QByteArray screenPath;
 
-    static VirtualDeviceSpec model(int type);
+    static VirtualDeviceSetup model(int type);
 };
 
 constexpr int kLayerImageSize = 192;
@@ -141,7 +141,7 @@ struct VFirmware
     int chunkIndex = 0;
     int chunksExpected = 0;
     int readLayer = -1;
-    int readPiece = 3;
+    int readSlice = 3;
     QByteArray lastFrame;
     int lastStatus = 0;
     QMap<int, bool> resendPending;
@@ -163,8 +163,8 @@ public:
     void reset();
 
     // Plugs a device in; returns its id (from 1).
-    int plug(const VirtualDeviceSpec& spec);
-    int plug(int modelType) { return plug(VirtualDeviceSpec::model(modelType)); }
+    int plug(const VirtualDeviceSetup& setup);
+    int plug(int modelType) { return plug(VirtualDeviceSetup::model(modelType)); }
     // Unplugs it: its handles fail from now on; the device and its state stay
     // known until reset().
     void unplug(int id);
@@ -206,7 +206,7 @@ public:
     struct Device
     {
         int id = 0;
-        VirtualDeviceSpec spec;
+        VirtualDeviceSetup setup;
         QVector<Interface> interfaces;
         bool plugged = false;
         quint64 generation = 0;
