@@ -129,12 +129,13 @@ QImage paintWindowButton(const ThemeEntry& e)
             roundedBox(p, QRectF(0, 0, s.width(), s.height()), 4, QColor(62, 62, 62));
         if (f == 2)
             roundedBox(p, QRectF(0, 0, s.width(), s.height()), 4, colour::accent);
-        p.setPen(roundPen(glyph, 1.6));
         if (close) {
+            p.setPen(roundPen(glyph, 1.6));
             p.drawLine(QPointF(6, 6), QPointF(14, 14));
             p.drawLine(QPointF(14, 6), QPointF(6, 14));
         } else {
-            p.drawLine(QPointF(5.5, 10), QPointF(14.5, 10));
+            p.setPen(QPen(glyph, 2.0, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(QPointF(5, 10), QPointF(15, 10));
         }
     });
     return img;
