@@ -5,6 +5,7 @@
 //   ardel_themegen --check <resources dir> compare the files there with a fresh
 //                                         rendering; exit 1 on any difference
 //   ardel_themegen --sheet <file.png>      write a contact sheet for review
+//   ardel_themegen --list                  print the table: path, size, where it comes from
 //
 // Files below <resources dir>/theme/theme1 that the table does not name are
 // removed by --out.
@@ -149,6 +150,11 @@ int main(int argc, char* argv[])
         return check(args[2]);
     if (args.size() == 3 && args[1] == QLatin1String("--sheet"))
         return theme::writeContactSheet(args[2]) ? 0 : 1;
-    std::fprintf(stderr, "usage: %s --out DIR | --check DIR | --sheet FILE.png\n", argv[0]);
+    if (args.size() == 2 && args[1] == QLatin1String("--list")) {
+        for (const theme::ThemeEntry& e : theme::themeTable())
+            std::printf("%-34s %4dx%-4d %s\n", qPrintable(e.path), e.width, e.height, e.note);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s --out DIR | --check DIR | --sheet FILE.png | --list\n", argv[0]);
     return 2;
 }
