@@ -84,7 +84,7 @@ constexpr LegendStyle kKeyStyle{1.1, 3.0, 1.5, 1.2, 1.3};
 // On the ISO Enter, which has more room.
 constexpr LegendStyle kIsoStyle{1.1, 3.0, 1.5, 1.35, 1.3};
 // In the function picker's cells (35 pixels high).
-constexpr LegendStyle kCellStyle{1.0, 3.0, 1.4, 1.25, 1.5};
+constexpr LegendStyle kCellStyle{1.0, 3.0, 1.4, 1.25, 2.0};
 
 QSizeF iconSize(Icon icon, qreal k)
 {

@@ -4,6 +4,7 @@
 #include <QTransform>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ardel::theme {
@@ -219,7 +220,7 @@ void drawShape(QPainter& p, const GlyphShape& g, const QTransform& t, const QCol
     p.drawPath(t.map(g.strokes));
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    const qreal r = penWidth * 0.75;
+    const qreal r = penWidth * 0.75 + std::max(0.0, (t.m11() - 1.0) * 0.5);
     for (const QPointF& d : g.dots)
         p.drawEllipse(t.map(d), r, r);
     p.restore();
