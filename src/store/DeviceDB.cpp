@@ -339,7 +339,8 @@ bool DeviceDB::openDB()
 
 void DeviceDB::createTable()
 {
-    if (!m_db.isValid())
+    // Never on a file that the last initDB refused.
+    if (!m_db.isValid() || !m_usable)
         return;
     if (!m_db.isOpen() && !m_db.open())
         return;

@@ -149,6 +149,7 @@ void verifyEverythingFails()
 
     s->initDatabase();
     s->clearTable();
+    s->createTable();
 }
 
 } // namespace
