@@ -171,7 +171,7 @@ bool DeviceSequences::SetMacroData()
     if (!image.fits)
         return false;
 
-    // setDeviceDatas takes the image size plus 64 and sends the image part.
+    // setDeviceDatas takes the image size plus 64 and sends the image bytes before them.
     QByteArray buffer = image.bytes.left(image.chunks * kChunk);
     buffer.append(QByteArray(kChunk, '\0'));
 
