@@ -126,7 +126,7 @@ void BM_PlugToSynchronised(benchmark::State& state)
         std::atomic<int> reads {0};
         std::atomic<bool> synchronised {false};
         std::atomic<bool> closing {false};
-        ardel::test::VirtualDeviceSpec spec = ardel::test::VirtualDeviceSpec::model(8);
+        const ardel::test::VirtualDeviceSetup spec = ardel::test::VirtualDeviceSetup::model(8);
         VirtualKeyboard& vk = VirtualKeyboard::instance();
         const int id = vk.plug(spec);
         {
