@@ -151,8 +151,12 @@ bool DeviceSequences::SetMacroData()
     if (db->GetMacroCount() > kMaxMacroEvents)
         return false;
 
+    // A usable store always holds the 16 slots. No slots means the store
+    // could not be read: sending the empty image then would wipe the
+    // keyboard's macros, so nothing is sent.
     QVector<MacroInfo*> macros;
-    db->QueryAllMacroData(macros);
+    if (db->QueryAllMacroData(macros) == 0)
+        return false;
     QVector<QVector<RecordInfo>> events;
     events.reserve(macros.size());
     QVector<RecordInfo*> records;

@@ -112,6 +112,7 @@ private slots:
     void eventCountLimit_data();
     void eventCountLimit();
     void refusedImageSendsNothing();
+    void unreadableStoreSendsNothing();
     void writeReportsFailuresAndStillCloses();
 };
 
@@ -297,6 +298,18 @@ void TestMacroImage::refusedImageSendsNothing()
     for (int i = 0; i < 643; ++i)
         keys.append(i % 2 ? up(0x04) : down(0x04));
     storeEvents(3, keys);
+    connectKeyboard(1);
+    QVERIFY(!DeviceSequences::SetMacroData());
+    QVERIFY(VirtualKeyboard::instance().log().isEmpty());
+}
+
+void TestMacroImage::unreadableStoreSendsNothing()
+{
+    // With the store closed no slot can be read; an empty image would clear
+    // the macros kept on the keyboard.
+    QVERIFY(freshStore());
+    storeEvents(0, {down(0x04), up(0x04)});
+    DeviceDB::getDBInst()->closeDB();
     connectKeyboard(1);
     QVERIFY(!DeviceSequences::SetMacroData());
     QVERIFY(VirtualKeyboard::instance().log().isEmpty());
