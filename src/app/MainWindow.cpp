@@ -538,7 +538,7 @@ void MainWindow::device_hidplug(int plugged, int vid, int pid, int usage, int us
     }
     if (!supported)
         return;
-    m_task_list.append(plugged == 1 ? TaskDeviceAdd : TaskDeviceRemove);
+    queueTask(plugged == 1 ? TaskDeviceAdd : TaskDeviceRemove);
 }
 
 void MainWindow::trd_DeviceAdd()
@@ -583,8 +583,10 @@ void MainWindow::run()
     StepGuard guard(m_in_step);
 
     if (!m_has_device) {
-        if (m_task_list.isEmpty())
+        if (m_task_list.isEmpty()) {
+            restTicker(-1);
             return;
+        }
         const int task = m_task_list.takeFirst();
         if (task == TaskDeviceAdd)
             trd_DeviceAdd();
@@ -595,6 +597,9 @@ void MainWindow::run()
 
     if (m_task_list.isEmpty()) {
         trd_GetKeybaordData();
+        // Rest until the next poll is due (or a task is queued).
+        const quint64 since = static_cast<quint64>(nowMs() % kStampRange - m_last_notify_ms);
+        restTicker(since < kNotifyIntervalMs ? int(kNotifyIntervalMs - since) : 1);
         return;
     }
     switch (m_task_list.takeFirst()) {
@@ -610,6 +615,19 @@ void MainWindow::run()
     case TaskDeviceRemove: trd_DeviceRemove(); break;
     default: break;
     }
+}
+
+void MainWindow::queueTask(int task)
+{
+    m_task_list.append(task);
+    if (m_thread_task)
+        m_thread_task->wake();
+}
+
+void MainWindow::restTicker(int ms)
+{
+    if (m_thread_task)
+        m_thread_task->idleFor(ms);
 }
 
 void MainWindow::trd_GetKeybaordData()
@@ -632,10 +650,10 @@ void MainWindow::slot_keyview_task(int task_cmd)
     switch (task_cmd) {
     case 103: switchPreDevice(); break;
     case 104: switchNextDevice(); break;
-    case 106: m_task_list.append(TaskLoadLayout); break;
-    case 107: m_task_list.append(TaskKeyCustomData); break;
+    case 106: queueTask(TaskLoadLayout); break;
+    case 107: queueTask(TaskKeyCustomData); break;
     case 108: GetDefaultKeyLayout(); break;
-    case 109: m_task_list.append(TaskLightMode); break;
+    case 109: queueTask(TaskLightMode); break;
     default: break;
     }
 }
@@ -643,7 +661,7 @@ void MainWindow::slot_keyview_task(int task_cmd)
 void MainWindow::slot_macroview_task(int task_cmd)
 {
     if (task_cmd == 201)
-        m_task_list.append(TaskMacroData);
+        queueTask(TaskMacroData);
 }
 
 void MainWindow::slot_configview_task(int task_cmd)
@@ -652,7 +670,7 @@ void MainWindow::slot_configview_task(int task_cmd)
     case 500: SwitchLanguage(); break;
     case 501: ResetKeybardData(); break;
     case 502: RestoreFactory(); break;
-    case 504: m_task_list.append(TaskKeyboardData); break;
+    case 504: queueTask(TaskKeyboardData); break;
     default: break;
     }
 }
@@ -660,7 +678,7 @@ void MainWindow::slot_configview_task(int task_cmd)
 void MainWindow::slot_lcdview_task(int task_cmd)
 {
     switch (task_cmd) {
-    case 602: m_task_list.append(TaskTimeSync); break;
+    case 602: queueTask(TaskTimeSync); break;
     case 603: startUpload(); break;
     default: break;
     }
@@ -671,14 +689,14 @@ void MainWindow::ResetKeybardData()
     GData& g = GData::GDataInst();
     DeviceDB::getDBInst()->ResetProfile(g.m_profile);
     g.m_key_layer = 0;
-    m_task_list.append(TaskResetKeyboard);
+    queueTask(TaskResetKeyboard);
 }
 
 void MainWindow::RestoreFactory()
 {
     DeviceDB::getDBInst()->clearTable();
     GData::GDataInst().m_key_layer = 0;
-    m_task_list.append(TaskRestoreFactory);
+    queueTask(TaskRestoreFactory);
 }
 
 void MainWindow::trd_ResetKeyboard()

@@ -150,6 +150,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Appends a task to the queue and wakes a resting ticker.
+    void queueTask(int task);
+    // Lets the ticker rest: nothing to do for ms milliseconds (-1: until a task is queued).
+    void restTicker(int ms);
     void setupForm();
     void startUpload();
     void endUpload(quint64 generation);

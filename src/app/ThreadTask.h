@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <atomic>
 
@@ -11,6 +13,9 @@ class MainWindow;
 // thread. At most one tick is pending at a time: the ticker emits again only
 // after the GUI thread has taken the previous tick (tickTaken), so a GUI
 // thread that was busy finds one tick waiting, not one per millisecond.
+// When the dispatcher has nothing to do it lets the ticker rest (idleFor)
+// until work is queued (wake) or the next notification poll is due, so an
+// idle program does not wake a thousand times a second.
 class ThreadTask : public QThread
 {
     Q_OBJECT
@@ -26,6 +31,12 @@ public:
     // Called on the GUI thread when it handles a tick.
     void tickTaken() { m_tick_pending.store(false); }
 
+    // GUI thread: nothing to do for `ms` milliseconds (negative: until woken).
+    // The ticker sends one more tick, then rests that long.
+    void idleFor(int ms);
+    // GUI thread: work was queued; tick again at once.
+    void wake();
+
 signals:
     void signal_thread_task();
 
@@ -35,6 +46,11 @@ protected:
 private:
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_tick_pending { false };
+    QMutex m_rest_mutex;
+    QWaitCondition m_rest_cond;
+    bool m_idle = false;
+    int m_idle_ms = 0;
+    bool m_woken = false;
 };
 
 // The screen-animation upload worker: runs its owner's threadTask2() once.
