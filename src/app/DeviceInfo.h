@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// One row of the supported-model table: a keyboard model and the USB
+// identity by which it is found among the HID devices.
+struct DeviceInfo
+{
+    QString name;    // model name shown to the user
+    int type = 0;    // model type (0 = no keyboard)
+    int vid = 0;     // USB vendor id
+    int pid = 0;     // USB product id
+    QString product; // HID product string; tells apart models sharing vid/pid
+};

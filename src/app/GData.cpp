@@ -1,0 +1,42 @@
+#include "app/GData.h"
+
+#include <QSettings>
+
+namespace {
+
+QSettings* openLanguageTable(int lcid)
+{
+    const QString path = lcid == 2052 ? QStringLiteral(":/language/2052.ini") : QStringLiteral(":/language/1033.ini");
+    auto* table = new QSettings(path, QSettings::IniFormat);
+    table->setIniCodec("UTF-8");
+    return table;
+}
+
+} // namespace
+
+GData::GData()
+    : m_lan_settings(openLanguageTable(1033))
+{
+}
+
+GData::~GData()
+{
+    delete m_lan_settings;
+    m_lan_settings = nullptr;
+}
+
+QString GData::GetLan(int id)
+{
+    if (!m_lan_settings)
+        return QString();
+    return m_lan_settings->value(QStringLiteral("LAN/%1").arg(id)).toString();
+}
+
+void GData::SetLanguageLCID(int lcid)
+{
+    if (lcid == m_lcid)
+        return;
+    m_lcid = lcid;
+    delete m_lan_settings;
+    m_lan_settings = openLanguageTable(lcid);
+}

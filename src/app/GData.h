@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include "app/DeviceInfo.h"
+
+class QSettings;
+
+// Process-wide state of the program: the selected keyboard, the current
+// profile and key layer, the user-interface language with its text table,
+// and the connected keyboards. GUI thread only.
+class GData
+{
+public:
+    static GData& GDataInst()
+    {
+        static GData globalDataObject;
+        return globalDataObject;
+    }
+
+    // UI text number id of the current language table; empty when the table
+    // has no such text.
+    QString GetLan(int id);
+
+    // Switches the language: 2052 opens the Simplified Chinese table, any
+    // other id the English one. The id already set changes nothing.
+    void SetLanguageLCID(int lcid);
+
+    int m_device_type = 0;
+    int m_device_index = 0;
+    int m_profile = 1;
+    int m_key_layer = 0;
+    int m_lcid = 0;
+    QSettings* m_lan_settings = nullptr;
+    QVector<DeviceInfo> m_devices;
+
+private:
+    GData();
+    ~GData();
+    GData(const GData&) = delete;
+    GData& operator=(const GData&) = delete;
+};

@@ -1,0 +1,70 @@
+#include "widgets/GIFPlayCtrl.h"
+
+#include <QLabel>
+#include <QMovie>
+#include <QPixmap>
+#include <QTimer>
+
+namespace {
+
+// Frames without a delay of their own are shown this long, as browsers do.
+const int kDefaultFrameDelayMs = 100;
+
+} // namespace
+
+GIFPlayCtrl::GIFPlayCtrl(QWidget* parent)
+    : QWidget(parent)
+{
+    m_label = new QLabel(this);
+    m_movie = new QMovie(this);
+    m_timer = new QTimer(this);
+    m_label->setMovie(m_movie);
+    connect(m_timer, SIGNAL(timeout()), this, SLOT(nextFrame()));
+    m_frameSize = QSize(-1, -1);
+    show();
+}
+
+int GIFPlayCtrl::frameDelay() const
+{
+    const int delay = m_movie->nextFrameDelay();
+    return delay > 0 ? delay : kDefaultFrameDelayMs;
+}
+
+void GIFPlayCtrl::playFile(QString path)
+{
+    const int w = width();
+    const int h = height();
+    m_movie->setFileName(path);
+    m_movie->start();
+
+    const QPixmap frame = m_movie->currentPixmap();
+    m_frameSize = frame.size();
+
+    auto placeLabel = [&](const QSize& size) {
+        const int x = int(float(w - size.width()) * 0.5f);
+        const int y = int(float(h - size.height()) * 0.5f);
+        m_label->setGeometry(x, y, size.width(), size.height());
+    };
+
+    if (w >= m_frameSize.width() && h >= m_frameSize.height()) {
+        placeLabel(m_frameSize);
+    } else {
+        m_frameSize = m_frameSize.scaled(w, h, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        placeLabel(m_frameSize);
+        m_label->setPixmap(frame.scaled(m_frameSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    // A file that did not load has no frames to pace.
+    if (frame.isNull() || !m_movie->isValid()) {
+        m_timer->stop();
+        return;
+    }
+    m_timer->start(frameDelay());
+}
+
+void GIFPlayCtrl::nextFrame()
+{
+    const QPixmap frame = m_movie->currentPixmap();
+    m_label->setPixmap(frame.scaled(m_frameSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_timer->start(frameDelay());
+}

@@ -1,0 +1,109 @@
+#include "widgets/UIMessageBox.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "app/GData.h"
+#include "widgets/MButton.h"
+#include "widgets/SpriteFrames.h"
+
+namespace {
+
+MButton* makeButton(QWidget* parent, const QString& caption, const QRect& geometry)
+{
+    auto* button = new MButton(parent);
+    button->setPixmap(QStringLiteral(":/theme/theme1/img_button.png"), 16);
+    button->setColor(QColor(255, 255, 255), QColor(5, 5, 5), QColor(5, 5, 5));
+    button->setText(caption);
+    button->setToolTip(caption);
+    button->setGeometry(geometry);
+    button->show();
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& styleSheet, const QRect& geometry)
+{
+    auto* label = new QLabel(parent);
+    label->setStyleSheet(styleSheet);
+    label->setGeometry(geometry);
+    return label;
+}
+
+} // namespace
+
+UIMessageBox::UIMessageBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setPalette(QPalette(QColor(30, 30, 30)));
+    setFixedSize(380, 200);
+}
+
+void UIMessageBox::setMsgInfo(QString text, QString title, int type)
+{
+    const int w = width();
+    const int h = height();
+    const int cx = w / 2;
+    const bool chinese = GData::GDataInst().m_lcid == 2052;
+
+    setWindowTitle(title);
+
+    m_background = makeLabel(this, QStringLiteral("border-image:url(:/theme/theme1/img_msgbox_bkg.png)"),
+                             QRect(QPoint(0, 0), QPoint(379, 199)));
+    m_background->show();
+
+    const QString white = QStringLiteral("color:#FFFFFF;");
+    m_title = makeLabel(this, white, QRect(QPoint(cx - 150, 5), QPoint(cx + 149, 34)));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setText(title);
+    m_title->show();
+
+    m_text = makeLabel(this, white, QRect(QPoint(cx - 150, 60), QPoint(cx + 149, 119)));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setText(text);
+    m_text->setWordWrap(true);
+    m_text->show();
+
+    if (type == 2) {
+        m_firstButton = makeButton(this, chinese ? QStringLiteral("是") : QStringLiteral("YES"),
+                                   QRect(QPoint(cx - 120, h - 40), QPoint(cx - 21, h - 11)));
+        m_secondButton = makeButton(this, chinese ? QStringLiteral("否") : QStringLiteral("NO"),
+                                    QRect(QPoint(cx + 20, h - 40), QPoint(cx + 119, h - 11)));
+        connect(m_firstButton, SIGNAL(clicked()), this, SLOT(slot_click_ok()));
+        connect(m_secondButton, SIGNAL(clicked()), this, SLOT(slot_click_no()));
+    } else {
+        m_firstButton = makeButton(this, chinese ? QStringLiteral("确定") : QStringLiteral("OK"),
+                                   QRect(QPoint(60, h - 40), QPoint(319, h - 11)));
+        m_secondButton = nullptr;
+        connect(m_firstButton, SIGNAL(clicked()), this, SLOT(slot_click_ok()));
+    }
+}
+
+void UIMessageBox::slot_click_ok()
+{
+    done(1);
+}
+
+void UIMessageBox::slot_click_no()
+{
+    done(0);
+}
+
+void UIMessageBox::mousePressEvent(QMouseEvent* event)
+{
+    if (ardel::roundHalfUp(event->localPos().y()) < m_dragHeight && event->button() == Qt::LeftButton) {
+        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
+        m_dragging = true;
+    }
+}
+
+void UIMessageBox::mouseReleaseEvent(QMouseEvent*)
+{
+    m_dragOffset = QPoint(0, 0);
+    m_dragging = false;
+}
+
+void UIMessageBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging && ardel::roundHalfUp(event->localPos().y()) < m_dragHeight)
+        move(event->globalPos() - m_dragOffset);
+}
