@@ -1,0 +1,811 @@
+#include "app/MainWindow.h"
+
+#include <QDateTime>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QStatusBar>
+
+#include <cmath>
+
+#include "app/GData.h"
+#include "app/Startup.h"
+#include "app/ThreadTask.h"
+#include "app/ViewConnect.h"
+#include "app/ViewTabConfig.h"
+#include "device/DeviceComm.h"
+#include "device/DeviceSleep.h"
+#include "device/SupportedModels.h"
+#include "store/DeviceDB.h"
+#include "views/key/ViewTabKey.h"
+#include "views/lcd/DownLoadLoading.h"
+#include "views/macro/ViewTabMacro.h"
+#include "widgets/CustomArea.h"
+#include "widgets/MButton.h"
+#include "widgets/UIMessageBox.h"
+#include "widgets/tabButton.h"
+
+namespace {
+
+constexpr int kWindowWidth = 1256;
+constexpr int kWindowHeight = 720;
+constexpr int kConfigUsagePage = 0xFF13;
+constexpr int kConfigUsage = 1;
+constexpr int kArrivalWaitMs = 2000;
+constexpr quint64 kNotifyIntervalMs = 300;
+constexpr qint64 kStampRange = qint64(1) << 24;
+
+// Queued tasks.
+enum Task {
+    TaskLoadLayout = 4,
+    TaskKeyCustomData = 5,
+    TaskMacroData = 7,
+    TaskLightMode = 9,
+    TaskKeyboardData = 11,
+    TaskResetKeyboard = 13,
+    TaskRestoreFactory = 14,
+    TaskTimeSync = 15,
+    TaskDeviceAdd = 19,
+    TaskDeviceRemove = 20,
+};
+
+bool isScreenModel(int type)
+{
+    return type == 8 || type == 10 || type == 11;
+}
+
+MainWindow::WallClock& wallClock()
+{
+    static MainWindow::WallClock clock;
+    return clock;
+}
+
+qint64 nowMs()
+{
+    const MainWindow::WallClock& clock = wallClock();
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+// Marks a dispatcher step as running for its whole duration.
+class StepGuard
+{
+public:
+    explicit StepGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~StepGuard() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
+tabButton* makeTabButton(QWidget* parent, const QRect& geometry, const QString& sprite)
+{
+    auto* button = new tabButton(parent);
+    button->setGeometry(geometry);
+    button->setPixmap(sprite);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+CustomArea* makeArea(QWidget* parent, const QRect& geometry, const QColor& colour)
+{
+    auto* area = new CustomArea(parent);
+    area->setGeometry(geometry);
+    area->setAreaColor(colour);
+    return area;
+}
+
+} // namespace
+
+void MainWindow::setWallClock(WallClock clock)
+{
+    wallClock() = std::move(clock);
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setupForm();
+    init_ui();
+    InitData();
+}
+
+MainWindow::~MainWindow()
+{
+    // No hot-plug notice may reach a window that is going.
+    DeviceComm::GetInst()->register_hid_plug_cb(nullptr, nullptr);
+    stopTicker();
+    if (m_thread_task2) {
+        m_thread_task2->stopThread();
+        delete m_thread_task2;
+        m_thread_task2 = nullptr;
+    }
+    m_all_devices.clear();
+    m_connected_devices.clear();
+    m_task_list.clear();
+}
+
+void MainWindow::setupForm()
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    resize(kWindowWidth, kWindowHeight);
+    setMinimumSize(kWindowWidth, kWindowHeight);
+    setMaximumSize(kWindowWidth, kWindowHeight);
+    setCentralWidget(new QWidget(this));
+    setMenuBar(new QMenuBar(this));
+    setStatusBar(new QStatusBar(this));
+}
+
+bool MainWindow::tickerRunning() const
+{
+    return m_thread_task && m_thread_task->isRunning();
+}
+
+void MainWindow::stopTicker()
+{
+    if (!m_thread_task)
+        return;
+    m_thread_task->stopThread();
+    delete m_thread_task;
+    m_thread_task = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void MainWindow::init_ui()
+{
+    GData& g = GData::GDataInst();
+
+    setWindowTitle(QStringLiteral("Ardel Keyboard"));
+    setWindowIcon(QIcon(QStringLiteral(":/theme/theme1/icon/icon.png")));
+    setWindowFlags(Qt::FramelessWindowHint);
+    setFixedSize(kWindowWidth, kWindowHeight);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    m_background = makeArea(this, QRect(0, 0, 1256, 720), QColor(0x1e, 0x1e, 0x1e));
+
+    m_logo = new QLabel(this);
+    m_logo->setGeometry(10, 8, 43, 29);
+    m_logo->setStyleSheet(QStringLiteral("border-image:url(:/theme/theme1/logo/logo.png)"));
+
+    m_btn_close = new MButton(this);
+    m_btn_close->setGeometry(1211, 12, 20, 20);
+    m_btn_close->setPixmap(QStringLiteral(":/theme/theme1/sysbtn_close.png"), 0);
+    m_btn_close->setToolTip(g.GetLan(2));
+    m_btn_close->setCursor(Qt::PointingHandCursor);
+
+    m_btn_min = new MButton(this);
+    m_btn_min->setGeometry(1181, 12, 20, 20);
+    m_btn_min->setPixmap(QStringLiteral(":/theme/theme1/sysbtn_min.png"), 0);
+    m_btn_min->setToolTip(g.GetLan(3));
+    m_btn_min->setCursor(Qt::PointingHandCursor);
+    m_btn_min->hide();
+
+    m_separator_top = makeArea(this, QRect(1, 51, 1254, 2), QColor(52, 52, 52));
+    m_separator_left = makeArea(this, QRect(56, 53, 2, 665), QColor(52, 52, 52));
+
+    m_btn_tab_key = makeTabButton(this, QRect(1, 55, 55, 55), QStringLiteral(":/theme/theme1/icon/tab_key.png"));
+    m_btn_tab_key->setToolTip(g.GetLan(20));
+    m_btn_tab_key->setTabCheck(true);
+    m_btn_tab_macro =
+        makeTabButton(this, QRect(1, 110, 55, 55), QStringLiteral(":/theme/theme1/icon/tab_macro.png"));
+    m_btn_tab_macro->setToolTip(g.GetLan(21));
+    m_btn_tab_lcd = makeTabButton(this, QRect(1, 165, 55, 55), QStringLiteral(":/theme/theme1/icon/tab_lcd.png"));
+    m_btn_tab_lcd->setToolTip(g.GetLan(905));
+    m_btn_tab_config =
+        makeTabButton(this, QRect(1, 650, 55, 55), QStringLiteral(":/theme/theme1/icon/tab_config.png"));
+    m_btn_tab_config->setToolTip(g.GetLan(23));
+
+    const QRect viewArea(58, 55, kWindowWidth - 58, kWindowHeight - 56);
+    m_view_key = new ViewTabKey(this);
+    m_view_key->setGeometry(viewArea);
+    m_view_key->init_ui();
+    m_view_key->show();
+
+    m_view_macro = new ViewTabMacro(this);
+    m_view_macro->setGeometry(viewArea);
+    m_view_macro->init_ui();
+    m_view_macro->hide();
+
+    m_view_lcd = new ViewTabLCD(this);
+    m_view_lcd->setGeometry(viewArea);
+    m_view_lcd->init_ui();
+    m_view_lcd->hide();
+
+    m_view_config = new ViewTabConfig(this);
+    m_view_config->setGeometry(viewArea);
+    m_view_config->init_ui();
+    m_view_config->hide();
+
+    m_view_connect = new ViewConnect(this);
+    m_view_connect->setGeometry(0, 40, 1256, 680);
+    m_view_connect->hide();
+
+    connect(m_btn_close, SIGNAL(clicked()), this, SLOT(slot_click_sysbtn_close()));
+    connect(m_btn_min, SIGNAL(clicked()), this, SLOT(slot_click_sysbtn_min()));
+    connect(m_btn_tab_key, SIGNAL(clicked()), this, SLOT(slot_click_tabbtn_key()));
+    connect(m_btn_tab_macro, SIGNAL(clicked()), this, SLOT(slot_click_tabbtn_macro()));
+    connect(m_btn_tab_config, SIGNAL(clicked()), this, SLOT(slot_click_tabbtn_config()));
+    connect(m_btn_tab_lcd, SIGNAL(clicked()), this, SLOT(slot_click_tabbtn_lcd()));
+    connect(m_view_key, SIGNAL(signal_keyview_task(int)), this, SLOT(slot_keyview_task(int)));
+    connect(m_view_macro, SIGNAL(signal_macroview_task(int)), this, SLOT(slot_macroview_task(int)));
+    connect(m_view_lcd, SIGNAL(signal_lcdview_task(int)), this, SLOT(slot_lcdview_task(int)));
+    connect(m_view_config, SIGNAL(signal_configview_task(int)), this, SLOT(slot_configview_task(int)));
+    connect(this, SIGNAL(signal_lcddata_task(int)), this, SLOT(slot_lcddata_task(int)));
+}
+
+void MainWindow::uninit_ui()
+{
+}
+
+void MainWindow::HidePreFuncTab()
+{
+    switch (m_cur_tab) {
+    case 1:
+        m_btn_tab_key->setTabCheck(false);
+        m_view_key->hide();
+        break;
+    case 2:
+        m_btn_tab_macro->setTabCheck(false);
+        m_view_macro->hide();
+        break;
+    case 4:
+        m_btn_tab_config->setTabCheck(false);
+        m_view_config->hide();
+        break;
+    case 5:
+        m_btn_tab_lcd->setTabCheck(false);
+        m_view_lcd->hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::slot_click_sysbtn_close()
+{
+    close();
+}
+
+void MainWindow::slot_click_sysbtn_min()
+{
+    showMinimized();
+}
+
+void MainWindow::slot_click_tabbtn_key()
+{
+    if (m_cur_tab == 1)
+        return;
+    HidePreFuncTab();
+    m_btn_tab_key->setTabCheck(true);
+    m_view_key->show();
+    m_cur_tab = 1;
+    m_view_key->setFocus();
+}
+
+void MainWindow::slot_click_tabbtn_macro()
+{
+    if (m_cur_tab == 2)
+        return;
+    HidePreFuncTab();
+    m_btn_tab_macro->setTabCheck(true);
+    m_view_macro->show();
+    m_cur_tab = 2;
+}
+
+void MainWindow::slot_click_tabbtn_lcd()
+{
+    if (m_cur_tab == 5)
+        return;
+    HidePreFuncTab();
+    m_btn_tab_lcd->setTabCheck(true);
+    m_view_lcd->show();
+    m_cur_tab = 5;
+}
+
+void MainWindow::slot_click_tabbtn_light()
+{
+}
+
+void MainWindow::slot_click_tabbtn_config()
+{
+    if (m_cur_tab == 4)
+        return;
+    HidePreFuncTab();
+    m_btn_tab_config->setTabCheck(true);
+    m_view_config->show();
+    m_cur_tab = 4;
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (std::lround(event->localPos().y()) < m_drag_height && event->button() == Qt::LeftButton) {
+        m_drag_offset = event->globalPos() - frameGeometry().topLeft();
+        m_dragging = true;
+    }
+    QMainWindow::mousePressEvent(event);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag_offset = QPoint(0, 0);
+    m_dragging = false;
+    QMainWindow::mouseReleaseEvent(event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging && std::lround(event->localPos().y()) < m_drag_height)
+        move(event->globalPos() - m_drag_offset);
+    QMainWindow::mouseMoveEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Language
+
+void MainWindow::SwitchLanguage()
+{
+    GData& g = GData::GDataInst();
+    {
+        QSettings settings(ardel::configFilePath(), QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        settings.setValue(QStringLiteral("config/LCID"), QString::number(g.m_lcid));
+        settings.sync();
+    }
+    m_btn_close->setToolTip(g.GetLan(2));
+    m_btn_min->setToolTip(g.GetLan(3));
+    m_btn_tab_key->setToolTip(g.GetLan(20));
+    m_btn_tab_macro->setToolTip(g.GetLan(21));
+    m_btn_tab_lcd->setToolTip(g.GetLan(905));
+    m_btn_tab_config->setToolTip(g.GetLan(23));
+    if (m_view_key)
+        m_view_key->execute_task(110);
+    if (m_view_macro)
+        m_view_macro->execute_task(202);
+    if (m_view_lcd)
+        m_view_lcd->execute_task(601);
+    if (m_view_config)
+        m_view_config->execute_task(503);
+    if (m_view_connect)
+        m_view_connect->resetLanguage();
+}
+
+// ---------------------------------------------------------------------------
+// Supported models and device selection
+
+void MainWindow::InitData()
+{
+    LoadAllDeviceInfo();
+    m_view_key->execute_task(100);
+    UpdateDeviceList();
+    UpdateDeviceState();
+    LoadDevice();
+
+    m_thread_task = new ThreadTask;
+    m_thread_task->startThread();
+    connect(m_thread_task, SIGNAL(signal_thread_task()), this, SLOT(slot_thread_task()));
+
+    DeviceComm::GetInst()->register_hid_plug_cb(reinterpret_cast<void*>(&MainWindow::hid_plug_cb), this);
+}
+
+void MainWindow::LoadAllDeviceInfo()
+{
+    m_all_devices.clear();
+    m_connected_devices.clear();
+    DeviceComm* dc = DeviceComm::GetInst();
+    for (std::size_t i = 0; i < supportedModelCount(); ++i) {
+        const SupportedModel& m = supportedModels()[i];
+        DeviceInfo row;
+        row.name = QString::fromUtf8(m.name);
+        row.type = m.type;
+        row.vid = m.vid;
+        row.pid = m.pid;
+        row.product = QString::fromUtf8(m.product);
+        m_all_devices.append(row);
+        dc->addDevice(row.vid, row.pid, row.product);
+    }
+}
+
+void MainWindow::UpdateDeviceList()
+{
+    m_connected_devices.clear();
+    DeviceComm* dc = DeviceComm::GetInst();
+    // Notices delivered while the enumeration runs are not queued.
+    dc->register_hid_plug_cb(nullptr, nullptr);
+    dc->initDriverComm();
+    dc->register_hid_plug_cb(reinterpret_cast<void*>(&MainWindow::hid_plug_cb), this);
+    for (const DeviceInfo& row : m_all_devices) {
+        if (dc->getDeviceStatus(row.vid, row.pid, row.product) != -1)
+            m_connected_devices.append(row);
+    }
+    GData::GDataInst().m_devices = m_connected_devices;
+    m_has_device = !m_connected_devices.isEmpty();
+}
+
+void MainWindow::UpdateDeviceState()
+{
+    if (!m_has_device) {
+        m_btn_tab_key->hide();
+        m_btn_tab_macro->hide();
+        m_btn_tab_lcd->hide();
+        m_btn_tab_config->hide();
+        m_view_key->hide();
+        m_view_macro->hide();
+        m_view_lcd->hide();
+        m_view_config->hide();
+        m_view_connect->show();
+        m_btn_tab_macro->setTabCheck(false);
+        m_btn_tab_lcd->setTabCheck(false);
+        m_btn_tab_config->setTabCheck(false);
+        return;
+    }
+    m_btn_tab_key->show();
+    m_btn_tab_macro->show();
+    m_btn_tab_config->show();
+    m_btn_tab_lcd->setVisible(isScreenModel(GData::GDataInst().m_device_type));
+    m_view_key->show();
+    m_view_macro->hide();
+    m_view_lcd->hide();
+    m_view_config->hide();
+    m_view_connect->hide();
+    m_cur_tab = 1;
+    m_btn_tab_key->setTabCheck(true);
+    m_btn_tab_macro->setTabCheck(false);
+    m_btn_tab_lcd->setTabCheck(false);
+    m_btn_tab_config->setTabCheck(false);
+    // At start the window is not shown yet: start-up shows it once, centred.
+    if (isVisible()) {
+        showNormal();
+        activateWindow();
+        raise();
+    }
+    m_view_key->setFocus();
+}
+
+void MainWindow::LoadDevice()
+{
+    GData& g = GData::GDataInst();
+    const int previous = g.m_device_type;
+    if (m_connected_devices.isEmpty()) {
+        g.m_device_type = 0;
+        return;
+    }
+    int i = g.m_device_index;
+    if (i < 0)
+        i = 0;
+    if (i >= m_connected_devices.size())
+        i = m_connected_devices.size() - 1;
+    g.m_device_index = i;
+    const DeviceInfo& row = m_connected_devices.at(i);
+    g.m_device_type = row.type;
+    DeviceComm::GetInst()->setCurrentDevice(row.vid, row.pid, row.product);
+    if (row.type == previous)
+        return;
+
+    m_view_key->execute_task(102);
+    m_view_macro->execute_task(200);
+    m_view_config->execute_task(505);
+    if (isScreenModel(g.m_device_type)) {
+        m_btn_tab_lcd->show();
+        m_view_lcd->execute_task(600);
+    } else {
+        m_btn_tab_lcd->hide();
+        m_view_lcd->hide();
+    }
+}
+
+void MainWindow::switchPreDevice()
+{
+    GData& g = GData::GDataInst();
+    if (m_connected_devices.size() < 2 || g.m_device_index <= 0)
+        return;
+    --g.m_device_index;
+    LoadDevice();
+}
+
+void MainWindow::switchNextDevice()
+{
+    GData& g = GData::GDataInst();
+    if (m_connected_devices.size() < 2 || g.m_device_index >= m_connected_devices.size() - 1)
+        return;
+    ++g.m_device_index;
+    LoadDevice();
+}
+
+void MainWindow::hid_plug_cb(int plugged, int vid, int pid, int usage, int usage_page, wchar_t* product,
+                             void* context)
+{
+    Q_UNUSED(product);
+    if (context)
+        static_cast<MainWindow*>(context)->device_hidplug(plugged, vid, pid, usage, usage_page, nullptr);
+}
+
+void MainWindow::device_hidplug(int plugged, int vid, int pid, int usage, int usage_page, wchar_t*)
+{
+    if (usage_page != kConfigUsagePage || usage != kConfigUsage)
+        return;
+    bool supported = false;
+    for (const DeviceInfo& row : m_all_devices) {
+        if (row.vid == vid && row.pid == pid) {
+            supported = true;
+            break;
+        }
+    }
+    if (!supported)
+        return;
+    m_task_list.append(plugged == 1 ? TaskDeviceAdd : TaskDeviceRemove);
+}
+
+void MainWindow::trd_DeviceAdd()
+{
+    m_view_connect->setConnecting();
+    ardel::deviceSleep(kArrivalWaitMs);
+    UpdateDeviceList();
+    // Nothing found after all: the page goes back to its default texts.
+    if (!m_has_device)
+        m_view_connect->resetLanguage();
+    LoadDevice();
+    UpdateDeviceState();
+}
+
+void MainWindow::trd_DeviceRemove()
+{
+    m_view_connect->resetLanguage();
+    UpdateDeviceList();
+    if (m_has_device)
+        LoadDevice();
+    UpdateDeviceState();
+}
+
+// ---------------------------------------------------------------------------
+// Task dispatcher
+
+void MainWindow::slot_thread_task()
+{
+    if (m_thread_task)
+        m_thread_task->tickTaken();
+    run();
+}
+
+void MainWindow::run()
+{
+    // A tick delivered from inside a running step (a message box's own event
+    // loop, say) returns at once: steps never nest.
+    if (m_in_step)
+        return;
+    if (m_upload_running)
+        return;
+    StepGuard guard(m_in_step);
+
+    if (!m_has_device) {
+        if (m_task_list.isEmpty())
+            return;
+        const int task = m_task_list.takeFirst();
+        if (task == TaskDeviceAdd)
+            trd_DeviceAdd();
+        else if (task == TaskDeviceRemove)
+            trd_DeviceRemove();
+        return;
+    }
+
+    if (m_task_list.isEmpty()) {
+        trd_GetKeybaordData();
+        return;
+    }
+    switch (m_task_list.takeFirst()) {
+    case TaskLoadLayout: trd_LoadLayout(); break;
+    case TaskKeyCustomData: trd_SetKeyCustomData(); break;
+    case TaskMacroData: trd_SetMacroData(); break;
+    case TaskLightMode: trd_SetLightModeData(); break;
+    case TaskKeyboardData: trd_SetKeyboardData(); break;
+    case TaskResetKeyboard: trd_ResetKeyboard(); break;
+    case TaskRestoreFactory: trd_RestoreFactory(); break;
+    case TaskTimeSync: trd_TFTTimeSync(2); break;
+    case TaskDeviceAdd: trd_DeviceAdd(); break;
+    case TaskDeviceRemove: trd_DeviceRemove(); break;
+    default: break;
+    }
+}
+
+void MainWindow::trd_GetKeybaordData()
+{
+    const qint64 ms = nowMs() % kStampRange;
+    if (static_cast<quint64>(ms - m_last_notify_ms) < kNotifyIntervalMs)
+        return;
+    m_last_notify_ms = static_cast<int>(nowMs() % kStampRange);
+
+    unsigned char buf[65] = {};
+    DeviceComm::GetInst()->getDeviceNotify(buf, 64);
+    if (buf[0] == 0x05 && buf[1] == 0xB1 && buf[2] == 0xA6 && m_view_key) {
+        m_view_key->setMacLayout(buf[3] == 1);
+        m_view_key->execute_task(101);
+    }
+}
+
+void MainWindow::slot_keyview_task(int task_cmd)
+{
+    switch (task_cmd) {
+    case 103: switchPreDevice(); break;
+    case 104: switchNextDevice(); break;
+    case 106: m_task_list.append(TaskLoadLayout); break;
+    case 107: m_task_list.append(TaskKeyCustomData); break;
+    case 108: GetDefaultKeyLayout(); break;
+    case 109: m_task_list.append(TaskLightMode); break;
+    default: break;
+    }
+}
+
+void MainWindow::slot_macroview_task(int task_cmd)
+{
+    if (task_cmd == 201)
+        m_task_list.append(TaskMacroData);
+}
+
+void MainWindow::slot_configview_task(int task_cmd)
+{
+    switch (task_cmd) {
+    case 500: SwitchLanguage(); break;
+    case 501: ResetKeybardData(); break;
+    case 502: RestoreFactory(); break;
+    case 504: m_task_list.append(TaskKeyboardData); break;
+    default: break;
+    }
+}
+
+void MainWindow::slot_lcdview_task(int task_cmd)
+{
+    switch (task_cmd) {
+    case 602: m_task_list.append(TaskTimeSync); break;
+    case 603: startUpload(); break;
+    default: break;
+    }
+}
+
+void MainWindow::ResetKeybardData()
+{
+    GData& g = GData::GDataInst();
+    DeviceDB::getDBInst()->ResetProfile(g.m_profile);
+    g.m_key_layer = 0;
+    m_task_list.append(TaskResetKeyboard);
+}
+
+void MainWindow::RestoreFactory()
+{
+    DeviceDB::getDBInst()->clearTable();
+    GData::GDataInst().m_key_layer = 0;
+    m_task_list.append(TaskRestoreFactory);
+}
+
+void MainWindow::trd_ResetKeyboard()
+{
+    GData& g = GData::GDataInst();
+    m_view_key->execute_task(105);
+    const bool sent = ResetCustomMacroData();
+    showMessage(g.GetLan(sent ? 950 : 952), g.GetLan(410));
+}
+
+void MainWindow::trd_RestoreFactory()
+{
+    GData& g = GData::GDataInst();
+    m_view_key->execute_task(105);
+    m_view_macro->execute_task(200);
+    m_view_config->execute_task(505);
+    const bool sent = ResetCustomMacroData();
+    showMessage(g.GetLan(sent ? 951 : 953), g.GetLan(411));
+}
+
+void MainWindow::trd_LoadLayout()
+{
+    m_view_macro->execute_task(200);
+    SetMacroData();
+    ResetCustomMacroData();
+}
+
+void MainWindow::trd_SetKeyCustomData()
+{
+    SetCustomMacroData();
+}
+
+void MainWindow::trd_SetMacroData()
+{
+    SetMacroData();
+}
+
+void MainWindow::trd_SetLightModeData()
+{
+    SetLightModeData();
+}
+
+void MainWindow::trd_SetKeyboardData()
+{
+    SetKeyboardData();
+}
+
+void MainWindow::showMessage(QString text, QString title)
+{
+    auto* box = new UIMessageBox(this);
+    box->setMsgInfo(text, title, 1);
+    box->exec();
+    delete box;
+}
+
+void MainWindow::trd_InitData() {}
+void MainWindow::trd_InitMusic() {}
+void MainWindow::trd_LoadProfile() {}
+void MainWindow::trd_SetKeyCustomLayout() {}
+void MainWindow::trd_SetKeyLightModeData() {}
+void MainWindow::trd_KeyTest() {}
+void MainWindow::trd_PostMessage() {}
+void MainWindow::trd_SetLightLedsData() {}
+
+// ---------------------------------------------------------------------------
+// Screen-animation upload
+
+void MainWindow::setUploadControlsEnabled(bool enabled)
+{
+    m_btn_tab_key->setEnabled(enabled);
+    m_btn_tab_macro->setEnabled(enabled);
+    m_btn_tab_lcd->setEnabled(enabled);
+    m_btn_tab_config->setEnabled(enabled);
+    m_view_lcd->setEnabled(enabled);
+}
+
+void MainWindow::startUpload()
+{
+    if (m_loading_dialog) {
+        delete m_loading_dialog;
+        m_loading_dialog = nullptr;
+    }
+    m_loading_dialog = new DownLoadLoading(this);
+    m_loading_dialog->show();
+    setUploadControlsEnabled(false);
+    if (m_thread_task2) {
+        m_thread_task2->stopThread();
+        delete m_thread_task2;
+        m_thread_task2 = nullptr;
+    }
+    m_upload_snapshot = m_view_lcd->uploadSnapshot();
+    m_upload_running = true;
+    const quint64 generation = ++m_upload_generation;
+    m_thread_task2 = new ThreadTask2(this);
+    // The worker's end reaches the GUI thread as a queued call.
+    connect(m_thread_task2, &QThread::finished, this, [this, generation]() { endUpload(generation); },
+            Qt::QueuedConnection);
+    m_thread_task2->startThread();
+}
+
+void MainWindow::endUpload(quint64 generation)
+{
+    if (generation != m_upload_generation || !m_upload_running)
+        return;
+    setUploadControlsEnabled(true);
+    if (m_loading_dialog) {
+        m_loading_dialog->close();
+        delete m_loading_dialog;
+        m_loading_dialog = nullptr;
+    }
+    m_upload_running = false;
+}
+
+void MainWindow::threadTask2()
+{
+    trd_SetLEDRGB565Data();
+}
+
+void MainWindow::slot_lcddata_task(int progress)
+{
+    if (!m_loading_dialog)
+        return;
+    if (progress != 100) {
+        m_loading_dialog->setProcess(progress);
+        return;
+    }
+    m_loading_dialog->close();
+    delete m_loading_dialog;
+    m_loading_dialog = nullptr;
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPoint>
+#include <QVector>
+
+#include <cwchar>
+#include <functional>
+
+#include "app/DeviceInfo.h"
+#include "views/lcd/ViewTabLCD.h"
+
+class CustomArea;
+class DownLoadLoading;
+class MButton;
+class QLabel;
+class ThreadTask;
+class ThreadTask2;
+class ViewConnect;
+class ViewTabConfig;
+class ViewTabKey;
+class ViewTabMacro;
+class tabButton;
+
+// The main window: a frameless 1256 x 720 window with a column of tab
+// buttons (Key, Macro, LCD, Config) and one view per tab, or the connection
+// page while no supported keyboard is connected.
+//
+// It keeps the list of connected supported keyboards, selects one, and runs
+// the task dispatcher: the views report what the user did as task codes; the
+// window acts at once or queues a task, and a ticker thread makes the GUI
+// thread carry out one queued task per tick (or, with an empty queue, poll
+// the keyboard's notification report). Every device transfer but the
+// screen-animation upload runs on the GUI thread, one task at a time.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // ---- frame
+    void init_ui();
+    void uninit_ui();
+    void HidePreFuncTab();
+
+    // ---- language
+    void SwitchLanguage();
+
+    // ---- supported models and device selection
+    void LoadAllDeviceInfo();
+    void UpdateDeviceList();
+    void UpdateDeviceState();
+    void LoadDevice();
+    void switchPreDevice();
+    void switchNextDevice();
+    void device_hidplug(int plugged, int vid, int pid, int usage, int usage_page, wchar_t* product);
+    static void hid_plug_cb(int plugged, int vid, int pid, int usage, int usage_page, wchar_t* product,
+                            void* context);
+    void trd_DeviceAdd();
+    void trd_DeviceRemove();
+    void InitData();
+
+    // ---- task dispatcher
+    void run();
+    void trd_GetKeybaordData();
+    void ResetKeybardData();
+    void RestoreFactory();
+    void trd_ResetKeyboard();
+    void trd_RestoreFactory();
+    void trd_LoadLayout();
+    void trd_SetKeyCustomData();
+    void trd_SetMacroData();
+    void trd_SetLightModeData();
+    void trd_SetKeyboardData();
+    void threadTask2();
+    void showMessage(QString text, QString title);
+
+    // Offered; they do nothing.
+    void trd_InitData();
+    void trd_InitMusic();
+    void trd_LoadProfile();
+    void trd_SetKeyCustomLayout();
+    void trd_SetKeyLightModeData();
+    void trd_KeyTest();
+    void trd_PostMessage();
+    void trd_SetLightLedsData();
+
+    // ---- keyboard link sequences (GUI thread)
+    void GetDefaultKeyLayout();
+    bool SetCustomMacroData();
+    bool ResetCustomMacroData();
+    bool SetMacroData();
+    bool SetLightModeData();
+    bool SetKeyboardData();
+
+    // ---- screen
+    void trd_TFTTimeSync(int mode);
+    void trd_SetLEDRGB565Data();
+
+    // The wall clock of the notification poll, in milliseconds since the
+    // epoch; replaceable so that the 300 ms rule and the 24-bit wrap can be
+    // checked. An empty function restores the system clock.
+    using WallClock = std::function<qint64()>;
+    static void setWallClock(WallClock clock);
+
+    // ---- state, for the program's own checks
+    const QList<int>& taskList() const { return m_task_list; }
+    bool hasDevice() const { return m_has_device; }
+    const QVector<DeviceInfo>& allDevices() const { return m_all_devices; }
+    const QVector<DeviceInfo>& connectedDevices() const { return m_connected_devices; }
+    int currentTab() const { return m_cur_tab; }
+    bool uploadInProgress() const { return m_upload_running; }
+    bool tickerRunning() const;
+    DownLoadLoading* loadingDialog() const { return m_loading_dialog; }
+    ViewTabKey* viewKey() const { return m_view_key; }
+    ViewTabMacro* viewMacro() const { return m_view_macro; }
+    ViewTabLCD* viewLcd() const { return m_view_lcd; }
+    ViewTabConfig* viewConfig() const { return m_view_config; }
+    ViewConnect* viewConnect() const { return m_view_connect; }
+    tabButton* keyTabButton() const { return m_btn_tab_key; }
+    tabButton* macroTabButton() const { return m_btn_tab_macro; }
+    tabButton* lcdTabButton() const { return m_btn_tab_lcd; }
+    tabButton* configTabButton() const { return m_btn_tab_config; }
+    MButton* closeButton() const { return m_btn_close; }
+    MButton* minimiseButton() const { return m_btn_min; }
+
+signals:
+    void signal_lcddata_task(int progress);
+
+public slots:
+    void slot_click_sysbtn_close();
+    void slot_click_sysbtn_min();
+    void slot_click_tabbtn_key();
+    void slot_click_tabbtn_macro();
+    void slot_click_tabbtn_lcd();
+    void slot_click_tabbtn_light();
+    void slot_click_tabbtn_config();
+    void slot_thread_task();
+    void slot_keyview_task(int task_cmd);
+    void slot_macroview_task(int task_cmd);
+    void slot_lcdview_task(int task_cmd);
+    void slot_configview_task(int task_cmd);
+    void slot_lcddata_task(int progress);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void setupForm();
+    void startUpload();
+    void endUpload(quint64 generation);
+    void setUploadControlsEnabled(bool enabled);
+    void stopTicker();
+
+    // frame
+    CustomArea* m_background = nullptr;
+    QLabel* m_logo = nullptr;
+    CustomArea* m_separator_top = nullptr;
+    CustomArea* m_separator_left = nullptr;
+    MButton* m_btn_close = nullptr;
+    MButton* m_btn_min = nullptr;
+    tabButton* m_btn_tab_key = nullptr;
+    tabButton* m_btn_tab_macro = nullptr;
+    tabButton* m_btn_tab_lcd = nullptr;
+    tabButton* m_btn_tab_config = nullptr;
+    ViewTabKey* m_view_key = nullptr;
+    ViewTabMacro* m_view_macro = nullptr;
+    ViewTabLCD* m_view_lcd = nullptr;
+    ViewTabConfig* m_view_config = nullptr;
+    ViewConnect* m_view_connect = nullptr;
+    int m_cur_tab = 1;
+    int m_drag_height = 90;
+    QPoint m_drag_offset;
+    bool m_dragging = false;
+
+    // devices
+    QVector<DeviceInfo> m_all_devices;
+    QVector<DeviceInfo> m_connected_devices;
+    bool m_has_device = false;
+
+    // tasks
+    QList<int> m_task_list;
+    int m_last_notify_ms = 0;
+    bool m_in_step = false;
+    ThreadTask* m_thread_task = nullptr;
+    ThreadTask2* m_thread_task2 = nullptr;
+    DownLoadLoading* m_loading_dialog = nullptr;
+    bool m_upload_running = false;
+    quint64 m_upload_generation = 0;
+    LcdUploadSnapshot m_upload_snapshot;
+};

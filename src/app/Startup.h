@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QApplication;
+class QWidget;
+class MainWindow;
+
+namespace ardel {
+
+// The settings file: config.ini in the per-user application-data directory,
+// which is created (with its missing parents) when it does not exist.
+QString configFilePath();
+
+// Registers the two embedded fonts; the second one's first family at 15
+// points, antialiased, becomes the application font.
+void registerFonts();
+
+// Opens the language table stored in config.ini (config/LCID). Without a
+// stored id (missing, 0 or not a number) the system locale decides: exactly
+// "zh_CN" gives 2052, anything else 1033, and the choice is written back.
+// Returns the id in use.
+int chooseLanguage(const QString& systemLocaleName);
+
+// Moves a window to the centre of the primary screen's available area.
+void centreOnPrimaryScreen(QWidget& window);
+
+// The whole start-up after the application object exists: fonts, language,
+// translator, the main window (which selects and synchronises a connected
+// keyboard), centring, showing, and the event loop. `beforeExec` runs after
+// the window is shown, right before the event loop. Returns the event loop's
+// result.
+int runProgram(QApplication& app, const std::function<void(MainWindow&)>& beforeExec = {});
+
+} // namespace ardel

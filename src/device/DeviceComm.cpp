@@ -1,0 +1,351 @@
+#include "device/DeviceComm.h"
+
+#include "device/DeviceSleep.h"
+#include "device/HidNode.h"
+#include "device/HidPlug.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kReportSize = 64;
+constexpr size_t kMaxFrameLen = 65;
+constexpr size_t kChunkReportSize = 65;    // report id 0 + 64 image bytes
+constexpr size_t kLayerImageSize = 192;
+constexpr size_t kLcdPageReportSize = 4097;
+constexpr int kLcdAnswerTimeoutMs = 300;
+constexpr int kNotifyTimeoutMs = 10;
+constexpr int kNotifyDrainLimit = 64;
+
+constexpr unsigned short kConfigUsagePage = 0xFF13;
+constexpr unsigned short kConfigUsage = 0x01;
+constexpr unsigned short kLcdUsagePage = 0xFF68;
+constexpr unsigned short kLcdUsage = 0x61;
+
+QString productString(hid_device* handle)
+{
+    wchar_t buf[512];
+    std::fill(buf, buf + 512, L'\0');
+    if (hid_get_product_string(handle, buf, 512) != 0)
+        return QString();
+    buf[511] = L'\0';
+    return QString::fromWCharArray(buf);
+}
+
+} // namespace
+
+DeviceComm::DeviceComm()
+{
+    hid_init();
+    ardel::hotplug::start();
+}
+
+DeviceComm::~DeviceComm()
+{
+    QMutexLocker lock(&m_device_mutex);
+    unInitDriverComm();
+    ardel::hotplug::stop();
+    hid_exit();
+    m_hid_devices.clear();
+    m_products.clear();
+}
+
+// ---- supported products, enumeration and selection
+
+void DeviceComm::addDevice(int vid, int pid, QString name)
+{
+    m_products.append(ProductEntry{vid, pid, name});
+}
+
+void DeviceComm::initDriverComm()
+{
+    QMutexLocker lock(&m_device_mutex);
+    unInitDriverComm();
+    EnumerateDevice();
+    m_init = true;
+}
+
+void DeviceComm::unInitDriverComm()
+{
+    QMutexLocker lock(&m_device_mutex);
+    if (!m_init)
+        return;
+    m_init = false;
+    for (DriverInfo* info : m_hid_devices) {
+        if (info->handle)
+            hid_close(info->handle);
+        delete info;
+    }
+    m_hid_devices.clear();
+    for (const LcdInterface& lcd : m_lcd_devices)
+        hid_close(lcd.handle);
+    m_lcd_devices.clear();
+    m_lcd_device = nullptr;
+    m_cur_device = nullptr;
+}
+
+void DeviceComm::EnumerateDevice()
+{
+    QMutexLocker lock(&m_device_mutex);
+    hid_device_info* all = hid_enumerate(0, 0);
+    for (hid_device_info* d = all; d; d = d->next) {
+        const bool supported = std::any_of(m_products.begin(), m_products.end(), [d](const ProductEntry& p) {
+            return p.vid == d->vendor_id && p.pid == d->product_id;
+        });
+        if (!supported || !d->path)
+            continue;
+        if (d->usage_page == kLcdUsagePage && d->usage == kLcdUsage) {
+            hid_device* h = hid_open_path(d->path);
+            if (!h)
+                continue;
+            // The latest screen interface is the one used, unless the
+            // selected keyboard has one of its own (see setCurrentDevice).
+            m_lcd_devices.append(LcdInterface{h, ardel::hidNodeInfo(d->path).usbParent});
+            m_lcd_device = h;
+        } else if (d->usage_page == kConfigUsagePage && d->usage == kConfigUsage) {
+            hid_device* h = hid_open_path(d->path);
+            if (!h)
+                continue;
+            auto* info = new DriverInfo;
+            info->index = m_hid_devices.size();
+            info->vid = d->vendor_id;
+            info->pid = d->product_id;
+            info->product = productString(h);
+            info->handle = h;
+            info->release_number = d->release_number;
+            info->usb_parent = ardel::hidNodeInfo(d->path).usbParent;
+            m_hid_devices.append(info);
+        }
+    }
+    hid_free_enumeration(all);
+}
+
+bool DeviceComm::getHidDevInfos(QVector<DriverInfo*>& out)
+{
+    QMutexLocker lock(&m_device_mutex);
+    if (m_hid_devices.isEmpty())
+        return false;
+    out = m_hid_devices;
+    return true;
+}
+
+int DeviceComm::getDeviceStatus(int vid, int pid, QString product)
+{
+    QMutexLocker lock(&m_device_mutex);
+    for (const DriverInfo* info : m_hid_devices) {
+        if (info->vid == vid && info->pid == pid && (product.isEmpty() || info->product == product))
+            return info->index;
+    }
+    return -1;
+}
+
+bool DeviceComm::setCurrentDevice(int vid, int pid, QString product)
+{
+    QMutexLocker lock(&m_device_mutex);
+    m_cur_device = nullptr;
+    const int index = getDeviceStatus(vid, pid, product);
+    if (index < 0)
+        return false;
+    const DriverInfo* info = m_hid_devices.at(index);
+    m_cur_device = info->handle;
+    chooseLcdInterface(info);
+    return m_cur_device != nullptr;
+}
+
+void DeviceComm::chooseLcdInterface(const DriverInfo* config)
+{
+    if (m_lcd_devices.isEmpty())
+        return;
+    // The screen interface of the same USB device when there is one;
+    // otherwise the latest one opened.
+    m_lcd_device = m_lcd_devices.last().handle;
+    if (config->usb_parent.isEmpty())
+        return;
+    for (const LcdInterface& lcd : m_lcd_devices) {
+        if (lcd.usb_parent == config->usb_parent) {
+            m_lcd_device = lcd.handle;
+            return;
+        }
+    }
+}
+
+void DeviceComm::register_hid_plug_cb(void* callback, void* context)
+{
+    register_hid_plug_callback(reinterpret_cast<hid_plug_callback_fn>(callback), context);
+}
+
+// ---- transfers
+
+bool DeviceComm::readAcknowledge(const unsigned char* data, size_t len)
+{
+    // The read goes into a copy of the frame, so the report id asked for is
+    // the frame's own (0x04); the buffer has room for any len up to 65.
+    unsigned char copy[kMaxFrameLen];
+    std::memset(copy, 0, sizeof copy);
+    std::memcpy(copy, data, std::min(len, kReportSize));
+    const int got = hid_get_feature_report(m_cur_device, copy, len);
+    return got >= 4 && copy[3] == 0x01;
+}
+
+bool DeviceComm::sendFrame(const unsigned char* data, size_t len, bool readBack, bool* sent)
+{
+    if (sent)
+        *sent = false;
+    QMutexLocker lock(&m_device_mutex);
+    if (!m_init || !m_cur_device)
+        return false;
+    ardel::deviceSleep(8);
+    if (len > kMaxFrameLen || len == 0 || !data)
+        return false;
+    unsigned char frame[kReportSize];
+    std::memset(frame, 0, sizeof frame);
+    std::memcpy(frame, data, std::min(len, kReportSize));
+    if (hid_send_feature_report(m_cur_device, frame, kReportSize) <= 0)
+        return false;
+    if (sent)
+        *sent = true;
+    if (!readBack)
+        return false;
+    ardel::deviceSleep(8);
+    if (readAcknowledge(frame, len))
+        return true;
+    if (hid_send_feature_report(m_cur_device, frame, kReportSize) <= 0)
+        return false;
+    ardel::deviceSleep(8);
+    return readAcknowledge(frame, len);
+}
+
+bool DeviceComm::setDeviceData(const unsigned char* data, size_t len, bool readBack)
+{
+    return sendFrame(data, len, readBack, nullptr);
+}
+
+bool DeviceComm::sendDataReport(const unsigned char* data, size_t len)
+{
+    bool sent = false;
+    sendFrame(data, len, false, &sent);
+    return sent;
+}
+
+bool DeviceComm::setDeviceDatas(const unsigned char* data, size_t len)
+{
+    QMutexLocker lock(&m_device_mutex);
+    if (!m_init || !m_cur_device || len < 66 || !data)
+        return false;
+    const size_t n = len / kReportSize - 1;
+    bool ok = true;
+    for (size_t k = 0; k < n; ++k) {
+        unsigned char report[kChunkReportSize];
+        report[0] = 0x00;
+        std::memcpy(report + 1, data + kReportSize * k, kReportSize);
+        ardel::deviceSleep(6);
+        if (hid_send_feature_report(m_cur_device, report, kChunkReportSize) < 0) {
+            ok = false;
+            break;
+        }
+    }
+    return ok;
+}
+
+bool DeviceComm::getDefaultKeyData(unsigned char* buf, size_t len)
+{
+    QMutexLocker lock(&m_device_mutex);
+    if (!m_init || !m_cur_device || !buf || len < kLayerImageSize)
+        return false;
+    ardel::deviceSleep(3);
+    if (hid_send_feature_report(m_cur_device, buf, kReportSize) <= 0)
+        return false;
+    ardel::deviceSleep(10);
+    {
+        unsigned char ack[kReportSize];
+        std::memcpy(ack, buf, kReportSize);
+        const int got = hid_get_feature_report(m_cur_device, ack, kReportSize);
+        if (got < 4 || ack[3] != 0x01)
+            return false;
+    }
+    // hidraw returns an unnumbered report behind its report-id byte 0: ask
+    // for 65 bytes to receive all 64 bytes of each piece.
+    for (size_t i = 0; i < 3; ++i) {
+        ardel::deviceSleep(3);
+        unsigned char piece[kChunkReportSize];
+        std::memset(piece, 0, sizeof piece);
+        const int got = hid_get_feature_report(m_cur_device, piece, kChunkReportSize);
+        std::memcpy(buf + kReportSize * i, piece + 1, kReportSize);
+        if (got < static_cast<int>(kChunkReportSize))
+            return false;
+    }
+    return true;
+}
+
+bool DeviceComm::setDeviceLCDData(const unsigned char* page)
+{
+    QMutexLocker lock(&m_device_mutex);
+    if (!m_init || !m_lcd_device || !page)
+        return false;
+    QByteArray copy(reinterpret_cast<const char*>(page), static_cast<int>(kLcdPageReportSize));
+    auto* bytes = reinterpret_cast<unsigned char*>(copy.data());
+    if (hid_write(m_lcd_device, bytes, kLcdPageReportSize) <= 0)
+        return false;
+    hid_read_timeout(m_lcd_device, bytes, kLcdPageReportSize, kLcdAnswerTimeoutMs);
+    return true;
+}
+
+bool DeviceComm::getDeviceNotify(unsigned char* buf, size_t len)
+{
+    QMutexLocker lock(&m_device_mutex);
+    if (!m_init || !m_cur_device || !buf || len == 0)
+        return false;
+    QByteArray tmp(static_cast<int>(len), '\0');
+    auto* bytes = reinterpret_cast<unsigned char*>(tmp.data());
+    int got = hid_read_timeout(m_cur_device, bytes, len, kNotifyTimeoutMs);
+    if (got <= 0)
+        return false;
+    std::memset(buf, 0, len);
+    std::memcpy(buf, bytes, static_cast<size_t>(got));
+    // Reports that queued up meanwhile: the latest one tells the state.
+    for (int i = 0; i < kNotifyDrainLimit; ++i) {
+        tmp.fill('\0');
+        got = hid_read_timeout(m_cur_device, bytes, len, 0);
+        if (got <= 0)
+            break;
+        std::memset(buf, 0, len);
+        std::memcpy(buf, bytes, static_cast<size_t>(got));
+    }
+    return true;
+}
+
+// ---- the device lock
+
+void DeviceComm::lockDevice()
+{
+    m_device_mutex.lock();
+}
+
+void DeviceComm::unlockDevice()
+{
+    m_device_mutex.unlock();
+}
+
+// ---- offered
+
+bool DeviceComm::getDeviceData(unsigned char*, size_t)
+{
+    return true;
+}
+
+bool DeviceComm::IsProduct(int vid, int pid)
+{
+    return std::any_of(m_products.begin(), m_products.end(),
+                       [=](const ProductEntry& p) { return p.vid == vid && p.pid == pid; });
+}
+
+hid_device* DeviceComm::GetHidDevice(int index)
+{
+    QMutexLocker lock(&m_device_mutex);
+    if (index < 0 || index >= m_hid_devices.size() || !m_hid_devices.at(index))
+        return nullptr;
+    return m_hid_devices.at(index)->handle;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "store/StoreRecords.h"
+
+class QWidget;
+
+// The device command sequences: the key-map read-back and writes, the macro
+// memory image, the lighting mode and the keyboard settings. The main window
+// runs them on the GUI thread; each reads the profile store (DeviceDB) of the
+// current model and talks to the keyboard only through DeviceComm, sending
+// each command group whole under the device lock.
+//
+// Every sequence tells whether all of its transfers succeeded; a failed
+// frame never stops a sequence, which always sends its closing commands.
+class DeviceSequences
+{
+public:
+    // ---- key maps
+
+    enum class ReadBack {
+        Stored,    // all four layers read; what differed from the store is stored
+        NoKeyMap,  // layer 0 began with 20 zero bytes: nothing stored
+        Failed,    // 51 failed tries: the failure hook ran
+    };
+
+    // Reads the four key layers back into the store (profile 1). One failure
+    // counter serves all four layers; at the 51st failed try the failure
+    // hook runs with `parent` (by default: a message box, then the program
+    // ends with exit code 0).
+    static ReadBack GetDefaultKeyLayout(QWidget* parent);
+
+    // Writes the key map of one layer of a profile (0x18, 0x11, three data
+    // chunks, 0x02, 0xF0).
+    static bool SetCustomMacroData(int profile, int layer);
+
+    // Writes layers 0..3 of a profile, each as a complete layer write.
+    static bool ResetCustomMacroData(int profile);
+
+    // The 256-byte buffer of a layer write: the 192-byte layer image (0x03
+    // everywhere, the low byte of each assignment of macrotype 2 at its
+    // key's position, later records winning, 0xA5 at byte 191), then 64 zero
+    // bytes.
+    static QByteArray buildLayerImage(const QVector<KeyboardKey*>& keys);
+
+    // What runs when the read-back gives up. An empty hook restores the
+    // default.
+    using ReadBackFailureHook = std::function<void(QWidget* parent)>;
+    static void setReadBackFailureHook(ReadBackFailureHook hook);
+
+    // ---- macro memory image
+
+    static constexpr int kMacroImageSize = 3584;
+    static constexpr int kMacroBlocksEnd = 3520;
+    static constexpr int kMacroDirectorySlots = 100;
+    static constexpr int kMaxMacroEvents = 643;
+
+    struct MacroImage
+    {
+        bool fits = false;   // false: the macros do not fit; nothing may be sent
+        int length = 400;    // L, the offset after the last block
+        int chunks = 0;      // n, the chunks sent
+        QByteArray bytes;    // kMacroImageSize bytes
+    };
+
+    // Builds the image from the events of each macro, in list order (the
+    // macro at list position i gets directory slot i; positions from 100 on
+    // are ignored). Every write is checked against the image's bounds.
+    static MacroImage buildMacroImage(const QVector<QVector<RecordInfo>>& macroEvents);
+
+    // Builds the image from every macro of the store and writes it (0x19,
+    // 0x15 with the chunk count, the chunks, 0x02). Sends nothing and returns
+    // false when more than 643 events are stored or the image does not fit.
+    static bool SetMacroData();
+
+    // ---- lighting and keyboard settings
+
+    using Report = std::array<uint8_t, 64>;
+
+    // The lighting report of a mode and its record.
+    static Report buildLightingReport(int mode, const LightInfo& info);
+
+    // The keyboard settings report; time_mode and data_mode are 0 in the
+    // settings write and the display formats in the clock sync.
+    static Report buildKeyboardSettingsReport(int sleepTime, int keyResponseTime, int timeMode = 0,
+                                              int dataMode = 0);
+
+    // Sends the selected lighting mode of profile 1 (0x18, 0x13, the lighting
+    // report, 0x02). A mode that cannot be read sends nothing (false).
+    static bool SetLightModeData();
+
+    // Sends sleep_time and key_respondtime of profile 1 (0x18, 0x17 with
+    // byte 2 = 1, the settings report, 0x02). A missing or non-numeric value
+    // is sent as 0.
+    static bool SetKeyboardData();
+};

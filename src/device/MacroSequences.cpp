@@ -1,0 +1,191 @@
+// The macro memory image and its write.
+
+#include "device/DeviceSequences.h"
+
+#include "device/DeviceComm.h"
+#include "device/DeviceProtocol.h"
+#include "device/DeviceSleep.h"
+#include "store/DeviceDB.h"
+
+namespace {
+
+constexpr int kDirectorySize = 400;
+constexpr int kBlockHeader = 8;
+constexpr int kSlot = 4;
+constexpr int kChunk = 64;
+
+enum EventType { Delay = 1, KeyDown = 2, KeyUp = 3, MouseDown = 4, MouseUp = 5 };
+
+// Writes into the image, refusing anything past the end of the blocks.
+class ImageWriter
+{
+public:
+    explicit ImageWriter(QByteArray& bytes) : m_bytes(bytes) {}
+
+    bool slot(int offset, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+    {
+        if (offset < kDirectorySize || offset + kSlot > DeviceSequences::kMacroBlocksEnd)
+            return false;
+        m_bytes[offset] = static_cast<char>(b0);
+        m_bytes[offset + 1] = static_cast<char>(b1);
+        m_bytes[offset + 2] = static_cast<char>(b2);
+        m_bytes[offset + 3] = static_cast<char>(b3);
+        return true;
+    }
+
+    // A 16-bit value; `limit` is the end of the region it belongs to.
+    bool word(int offset, int value, int limit)
+    {
+        if (offset < 0 || offset + 2 > limit)
+            return false;
+        m_bytes[offset] = static_cast<char>(value & 0xFF);
+        m_bytes[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+        return true;
+    }
+
+private:
+    QByteArray& m_bytes;
+};
+
+int mouseBit(int button)
+{
+    switch (button) {
+    case 1:
+        return 0x01;
+    case 2:
+        return 0x04;
+    case 3:
+        return 0x02;
+    default:
+        return 0;
+    }
+}
+
+bool sendCommand(uint8_t command, uint8_t param = 0, uint16_t count = 0)
+{
+    const CommandFrame f = makeCommandFrame(command, param, count);
+    return DeviceComm::GetInst()->setDeviceData(f.data(), f.size(), true);
+}
+
+} // namespace
+
+DeviceSequences::MacroImage DeviceSequences::buildMacroImage(const QVector<QVector<RecordInfo>>& macroEvents)
+{
+    MacroImage image;
+    image.bytes = QByteArray(kMacroImageSize, '\0');
+    ImageWriter w(image.bytes);
+    int offset = kDirectorySize;
+
+    const int macros = std::min(macroEvents.size(), kMacroDirectorySlots);
+    for (int i = 0; i < macros; ++i) {
+        const QVector<RecordInfo>& events = macroEvents.at(i);
+        if (events.isEmpty())
+            continue;
+        if (offset + kBlockHeader > kMacroBlocksEnd)
+            return image;
+        if (!w.word(kSlot * i, offset, kDirectorySize))
+            return image;
+        const int first = offset + kBlockHeader;
+        int k = 0;
+        bool afterDelay = false;
+        for (const RecordInfo& e : events) {
+            if (e.type == Delay) {
+                if (!w.slot(first + kSlot * k, e.value & 0xFF, (e.value >> 8) & 0xFF, 0, 0x50))
+                    return image;
+                afterDelay = true;
+            } else {
+                if (!afterDelay && k > 0) {
+                    if (!w.slot(first + kSlot * k, 0x0A, 0x00, 0x00, 0x50))
+                        return image;
+                    ++k;
+                }
+                uint8_t b2 = 0, b3 = 0;
+                bool known = true;
+                switch (e.type) {
+                case KeyDown:
+                    b2 = e.value & 0xFF;
+                    b3 = 0xB0;
+                    break;
+                case KeyUp:
+                    b2 = e.value & 0xFF;
+                    b3 = 0x30;
+                    break;
+                case MouseDown:
+                case MouseUp:
+                    b2 = static_cast<uint8_t>(mouseBit(e.value));
+                    b3 = e.type == MouseDown ? 0x90 : 0x10;
+                    known = b2 != 0;
+                    break;
+                default:
+                    known = false;
+                    break;
+                }
+                if (!known) {
+                    b2 = 0;
+                    b3 = 0;
+                }
+                // A zero slot still takes its place in the block.
+                if (!w.slot(first + kSlot * k, 0, 0, b2, b3))
+                    return image;
+                if (known)
+                    afterDelay = false;
+            }
+            ++k;
+        }
+        if (!w.word(offset, k, kMacroBlocksEnd))
+            return image;
+        offset = first + kSlot * k;
+    }
+
+    image.length = offset;
+    image.chunks = (offset + kChunk - 1) / kChunk + 1;
+    image.bytes[image.chunks * kChunk - 2] = static_cast<char>(0xAA);
+    image.bytes[image.chunks * kChunk - 1] = static_cast<char>(0x55);
+    image.fits = true;
+    return image;
+}
+
+bool DeviceSequences::SetMacroData()
+{
+    DeviceDB* db = DeviceDB::getDBInst();
+    if (db->GetMacroCount() > kMaxMacroEvents)
+        return false;
+
+    QVector<MacroInfo*> macros;
+    db->QueryAllMacroData(macros);
+    QVector<QVector<RecordInfo>> events;
+    events.reserve(macros.size());
+    QVector<RecordInfo*> records;
+    for (const MacroInfo* m : macros) {
+        db->QueryMacroRecordData(m->macro_id, records);
+        QVector<RecordInfo> list;
+        list.reserve(records.size());
+        for (const RecordInfo* r : records)
+            list.append(*r);
+        events.append(list);
+    }
+    qDeleteAll(records);
+    qDeleteAll(macros);
+
+    const MacroImage image = buildMacroImage(events);
+    if (!image.fits)
+        return false;
+
+    // setDeviceDatas takes the image size plus 64 and sends the image part.
+    QByteArray buffer = image.bytes.left(image.chunks * kChunk);
+    buffer.append(QByteArray(kChunk, '\0'));
+
+    DeviceComm* dc = DeviceComm::GetInst();
+    dc->lockDevice();
+    bool ok = sendCommand(DeviceCommand::OpenMacroWrite);
+    ardel::deviceSleep(5);
+    ok = sendCommand(DeviceCommand::MacroImage, 0, static_cast<uint16_t>(image.chunks)) && ok;
+    ardel::deviceSleep(10);
+    ok = dc->setDeviceDatas(reinterpret_cast<const unsigned char*>(buffer.constData()),
+                            static_cast<size_t>(buffer.size()))
+        && ok;
+    ardel::deviceSleep(10);
+    ok = sendCommand(DeviceCommand::Close) && ok;
+    dc->unlockDevice();
+    return ok;
+}

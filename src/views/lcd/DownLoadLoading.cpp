@@ -1,0 +1,82 @@
+#include "views/lcd/DownLoadLoading.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <cmath>
+
+#include "app/GData.h"
+#include "widgets/ProcessCtrl.h"
+
+DownLoadLoading::DownLoadLoading(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setPalette(QPalette(QColor(0x1e, 0x1e, 0x1e)));
+    setFixedSize(395, 150);
+
+    m_background = new QLabel(this);
+    m_background->setGeometry(0, 0, 395, 150);
+    m_background->setStyleSheet(QStringLiteral("border-image:url(:/theme/theme1/img_loading_bkg.png)"));
+    m_background->show();
+
+    m_title = new QLabel(this);
+    m_title->setGeometry(17, 15, 150, 20);
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_title->setStyleSheet(QStringLiteral("color:#FFD9AB;"));
+    m_title->setText(GData::GDataInst().GetLan(861));
+    m_title->show();
+
+    m_percentage = new QLabel(this);
+    m_percentage->setGeometry(30, 60, 160, 20);
+    m_percentage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_percentage->setStyleSheet(QStringLiteral("color:#969696;"));
+    m_percentage->setText(QStringLiteral("Loading: 1%"));
+    m_percentage->show();
+
+    m_bar = new ProcessCtrl(this);
+    m_bar->setGeometry(30, 80, width() - 60, 16);
+    m_bar->setPixmap(QStringLiteral(":/theme/theme1/img_slider_back.png"));
+    m_bar->setProcess(0);
+    m_bar->show();
+}
+
+DownLoadLoading::~DownLoadLoading() = default;
+
+void DownLoadLoading::setProcess(int percent)
+{
+    m_percentage->setText(QStringLiteral("Loading: %1%").arg(percent));
+    m_bar->setProcess(percent);
+}
+
+QString DownLoadLoading::percentageText() const
+{
+    return m_percentage->text();
+}
+
+int DownLoadLoading::barValue() const
+{
+    return m_bar->getProcess();
+}
+
+void DownLoadLoading::mousePressEvent(QMouseEvent* event)
+{
+    if (std::lround(event->localPos().y()) < m_drag_height && event->button() == Qt::LeftButton) {
+        m_drag_offset = event->globalPos() - frameGeometry().topLeft();
+        m_dragging = true;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void DownLoadLoading::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag_offset = QPoint(0, 0);
+    m_dragging = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+void DownLoadLoading::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging && std::lround(event->localPos().y()) < m_drag_height)
+        move(event->globalPos() - m_drag_offset);
+    QDialog::mouseMoveEvent(event);
+}

@@ -1,0 +1,82 @@
+#include "views/lcd/ViewTabLCD.h"
+
+#include "app/GData.h"
+
+ViewTabLCD::ViewTabLCD(QWidget* parent)
+    : QWidget(parent)
+{
+    setPalette(QPalette(QColor(0x1e, 0x1e, 0x1e)));
+    setAutoFillBackground(true);
+}
+
+ViewTabLCD::~ViewTabLCD()
+{
+    uninit_ui();
+}
+
+void ViewTabLCD::init_ui()
+{
+}
+
+void ViewTabLCD::uninit_ui()
+{
+}
+
+void ViewTabLCD::execute_task(int task_cmd)
+{
+    switch (task_cmd) {
+    case 600: {
+        m_max_frames = 128;
+        m_header_size = 256;
+        switch (GData::GDataInst().m_device_type) {
+        case 8:
+            m_screen_width = 135;
+            m_screen_height = 240;
+            m_model_key = QStringLiteral("ardel100");
+            break;
+        case 11:
+            m_screen_width = 124;
+            m_screen_height = 124;
+            m_model_key = QStringLiteral("ardel65v2");
+            break;
+        default:
+            m_screen_width = 106;
+            m_screen_height = 106;
+            m_model_key = QStringLiteral("ardel75n");
+            break;
+        }
+        m_gif_path = QStringLiteral(":/theme/theme1/led/%1/0.gif").arg(m_model_key);
+        break;
+    }
+    case 601:
+        resetLanguage();
+        break;
+    default:
+        break;
+    }
+}
+
+void ViewTabLCD::resetLanguage()
+{
+}
+
+void ViewTabLCD::GetLCDInfo(int& maxFrames, int& headerSize, int& width, int& height) const
+{
+    maxFrames = m_max_frames;
+    headerSize = m_header_size;
+    width = m_screen_width;
+    height = m_screen_height;
+}
+
+LcdUploadSnapshot ViewTabLCD::uploadSnapshot() const
+{
+    LcdUploadSnapshot s;
+    s.gifPath = m_gif_path;
+    s.maxFrames = m_max_frames;
+    s.headerSize = m_header_size;
+    s.screenWidth = m_screen_width;
+    s.screenHeight = m_screen_height;
+    s.frameCount = m_frame_count;
+    s.targetSlot = m_target_slot;
+    return s;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "VirtualClock.h"
+#include "VirtualKeyboard.h"
+
+#include <QByteArray>
+#include <QVector>
+
+namespace ardel::test {
+
+// Brings the device manager into a known state for one test case: the
+// virtual keyboard emptied (and `plugs` plugged in), the supported models
+// registered once per process, the automatic hot-plug sources off, the
+// interface list rebuilt. Returns the ids of the plugged devices.
+QVector<int> resetDevices(const QVector<int>& modelTypes = {});
+
+// resetDevices(), then selects the first connected keyboard of model type
+// `type` (its vid, pid and product string). Returns the device id.
+int connectKeyboard(int type);
+
+// The command frames sent, as (command, byte 2) pairs in order, for the
+// given device (0: all).
+QVector<QPair<int, int>> sentCommands(int device = 0);
+
+// The log entries of one operation kind on one interface kind.
+QVector<VLogEntry> logOf(VOp op, VInterface iface, int device = 0);
+
+} // namespace ardel::test

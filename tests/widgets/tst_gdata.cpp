@@ -1,0 +1,137 @@
+#include "TestMain.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include "WidgetFixtures.h"
+#include "app/GData.h"
+
+namespace {
+
+QString writeTable(const QString& name, const QByteArray& content)
+{
+    const QString path = fixtures::dir() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Points the global state at a table of our own.
+void useTable(const QString& path)
+{
+    GData& g = GData::GDataInst();
+    delete g.m_lan_settings;
+    g.m_lan_settings = new QSettings(path, QSettings::IniFormat);
+    g.m_lan_settings->setIniCodec("UTF-8");
+}
+
+} // namespace
+
+class TestGData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsWithTheEnglishTable()
+    {
+        GData& g = GData::GDataInst();
+        QCOMPARE(&g, &GData::GDataInst());
+        QCOMPARE(g.m_device_type, 0);
+        QCOMPARE(g.m_device_index, 0);
+        QCOMPARE(g.m_profile, 1);
+        QCOMPARE(g.m_key_layer, 0);
+        QCOMPARE(g.m_lcid, 0);
+        QVERIFY(g.m_devices.isEmpty());
+        QVERIFY(g.m_lan_settings);
+        QCOMPARE(g.m_lan_settings->fileName(), QStringLiteral(":/language/1033.ini"));
+        QCOMPARE(g.m_lan_settings->format(), QSettings::IniFormat);
+    }
+
+    void getLan_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << 2 << QStringLiteral("Close");
+        QTest::newRow("spaces around =") << 20 << QStringLiteral("Key");
+        QTest::newRow("UTF-8") << 21 << QStringLiteral("宏");
+        QTest::newRow("comma text") << 30 << QStringLiteral("Reset, then restart");
+        QTest::newRow("missing") << 999 << QString();
+        QTest::newRow("only outside LAN") << 1 << QString();
+        QTest::newRow("negative") << -1 << QString();
+    }
+
+    void getLan()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        useTable(writeTable(QStringLiteral("table.ini"),
+                            "[info]\n1=Ardel\n\n[LAN]\n2=Close\n20 = Key\n21=\xe5\xae\x8f\n"
+                            "30=\"Reset, then restart\"\n"));
+        QCOMPARE(GData::GDataInst().GetLan(id), text);
+    }
+
+    void getLanWithoutATable()
+    {
+        GData& g = GData::GDataInst();
+        delete g.m_lan_settings;
+        g.m_lan_settings = nullptr;
+        QCOMPARE(g.GetLan(2), QString());
+        g.SetLanguageLCID(g.m_lcid == 2052 ? 1033 : 2052);
+        QVERIFY(g.m_lan_settings);
+    }
+
+    void setLanguageLcid_data()
+    {
+        QTest::addColumn<int>("lcid");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("Chinese") << 2052 << QStringLiteral(":/language/2052.ini");
+        QTest::newRow("English") << 1033 << QStringLiteral(":/language/1033.ini");
+        QTest::newRow("German shows English") << 1031 << QStringLiteral(":/language/1033.ini");
+        QTest::newRow("back to Chinese") << 2052 << QStringLiteral(":/language/2052.ini");
+    }
+
+    void setLanguageLcid()
+    {
+        QFETCH(int, lcid);
+        QFETCH(QString, table);
+        GData& g = GData::GDataInst();
+        g.SetLanguageLCID(lcid);
+        QCOMPARE(g.m_lcid, lcid);
+        QCOMPARE(g.m_lan_settings->fileName(), table);
+    }
+
+    void sameLanguageKeepsTheOpenTable()
+    {
+        GData& g = GData::GDataInst();
+        g.SetLanguageLCID(1033);
+        useTable(writeTable(QStringLiteral("own.ini"), "[LAN]\n2=Mine\n"));
+        QSettings* before = g.m_lan_settings;
+        g.SetLanguageLCID(1033);
+        QCOMPARE(g.m_lan_settings, before);
+        QCOMPARE(g.GetLan(2), QStringLiteral("Mine"));
+        g.SetLanguageLCID(2052);
+        QCOMPARE(g.m_lan_settings->fileName(), QStringLiteral(":/language/2052.ini"));
+    }
+
+    void devicesAreValueCopies()
+    {
+        DeviceInfo row;
+        QCOMPARE(row.type, 0);
+        QCOMPARE(row.vid, 0);
+        QCOMPARE(row.pid, 0);
+        QVERIFY(row.name.isEmpty() && row.product.isEmpty());
+        row.name = QStringLiteral("Ardel100");
+        row.type = 8;
+        row.vid = 0x05AC;
+        row.pid = 0x024F;
+        row.product = QStringLiteral("Ardel100");
+        GData& g = GData::GDataInst();
+        g.m_devices = { row };
+        row.type = 10;
+        QCOMPARE(g.m_devices.at(0).type, 8);
+        g.m_devices.clear();
+    }
+};
+
+ARDEL_TEST_MAIN(TestGData)
+#include "tst_gdata.moc"
