@@ -109,22 +109,44 @@ void TestLayoutData::keyTables_data()
 {
     QTest::addColumn<QString>("model");
     QTest::addColumn<QVector<int>>("outsideBox");
+    QTest::addColumn<int>("keySize");
+    QTest::addColumn<int>("pitch");
 
-    QTest::newRow("Ardel100") << "Ardel100" << QVector<int>{};
-    QTest::newRow("Ardel65") << "Ardel65" << QVector<int>{};
-    QTest::newRow("Ardel65V2") << "Ardel65V2" << QVector<int>{};
-    QTest::newRow("Ardel9") << "Ardel9" << QVector<int>{};
-    QTest::newRow("Ardel75") << "Ardel75" << QVector<int>{};
-    QTest::newRow("Ardel75N") << "Ardel75N" << QVector<int>{186};  // Vol- ends at x 917
-    QTest::newRow("Ardel80") << "Ardel80" << QVector<int>{};
+    QTest::newRow("Ardel100") << "Ardel100" << QVector<int>{} << 43 << 44;
+    QTest::newRow("Ardel65") << "Ardel65" << QVector<int>{} << 55 << 56;
+    QTest::newRow("Ardel65V2") << "Ardel65V2" << QVector<int>{} << 55 << 56;
+    QTest::newRow("Ardel9") << "Ardel9" << QVector<int>{} << 80 << 82;
+    QTest::newRow("Ardel75") << "Ardel75" << QVector<int>{} << 49 << 50;
+    QTest::newRow("Ardel75N") << "Ardel75N" << QVector<int>{186} << 50 << 51;  // Vol- ends at x 917
+    QTest::newRow("Ardel80") << "Ardel80" << QVector<int>{} << 49 << 50;
 }
 
 void TestLayoutData::keyTables()
 {
     QFETCH(QString, model);
     QFETCH(QVector<int>, outsideBox);
+    QFETCH(int, keySize);
+    QFETCH(int, pitch);
     const ModelLayout* m = modelNamed(model);
     QVERIFY(m);
+
+    // Two common keys that follow each other in one row stand one pitch
+    // apart, or a clear group gap apart.
+    int common = 0;
+    for (int i = 0; i < m->keys.size(); ++i) {
+        const KeyDef& k = m->keys[i];
+        if (k.w == keySize && k.h == keySize)
+            ++common;
+        if (i == 0)
+            continue;
+        const KeyDef& prev = m->keys[i - 1];
+        if (k.w == keySize && prev.w == keySize && k.y == prev.y) {
+            const int step = k.x - prev.x;
+            QVERIFY2(step == pitch || step >= pitch + 5,
+                     qPrintable(QStringLiteral("%1 -> %2: %3").arg(prev.code).arg(k.code).arg(step)));
+        }
+    }
+    QVERIFY(common > m->keys.size() / 2);
 
     const QRect box(0, 0, m->boxWidth, m->boxHeight);
     QSet<int> seen;
