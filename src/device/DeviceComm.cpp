@@ -267,13 +267,13 @@ bool DeviceComm::getDefaultKeyData(unsigned char* buf, size_t len)
             return false;
     }
     // hidraw returns an unnumbered report behind its report-id byte 0: ask
-    // for 65 bytes to receive all 64 bytes of each piece.
+    // for 65 bytes to receive all 64 bytes of each slice.
     for (size_t i = 0; i < 3; ++i) {
         ardel::deviceSleep(3);
-        unsigned char piece[kChunkReportSize];
-        std::memset(piece, 0, sizeof piece);
-        const int got = hid_get_feature_report(m_cur_device, piece, kChunkReportSize);
-        std::memcpy(buf + kReportSize * i, piece + 1, kReportSize);
+        unsigned char slice[kChunkReportSize];
+        std::memset(slice, 0, sizeof slice);
+        const int got = hid_get_feature_report(m_cur_device, slice, kChunkReportSize);
+        std::memcpy(buf + kReportSize * i, slice + 1, kReportSize);
         if (got < static_cast<int>(kChunkReportSize))
             return false;
     }

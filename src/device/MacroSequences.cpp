@@ -151,8 +151,12 @@ bool DeviceSequences::SetMacroData()
     if (db->GetMacroCount() > kMaxMacroEvents)
         return false;
 
+    // A usable store always holds the 16 slots. No slots means the store
+    // could not be read: sending the empty image then would wipe the
+    // keyboard's macros, so nothing is sent.
     QVector<MacroInfo*> macros;
-    db->QueryAllMacroData(macros);
+    if (db->QueryAllMacroData(macros) == 0)
+        return false;
     QVector<QVector<RecordInfo>> events;
     events.reserve(macros.size());
     QVector<RecordInfo*> records;
@@ -171,7 +175,7 @@ bool DeviceSequences::SetMacroData()
     if (!image.fits)
         return false;
 
-    // setDeviceDatas takes the image size plus 64 and sends the image part.
+    // setDeviceDatas takes the image size plus 64 and sends the image bytes before them.
     QByteArray buffer = image.bytes.left(image.chunks * kChunk);
     buffer.append(QByteArray(kChunk, '\0'));
 

@@ -130,7 +130,7 @@ void TestDeviceComm::enumerationOpensOnlySupportedConfigAndScreenInterfaces()
     VirtualKeyboard& vk = VirtualKeyboard::instance();
     const int kb65 = vk.plug(1);
     const int kb100 = vk.plug(8);
-    VirtualDeviceSpec foreign;
+    VirtualDeviceSetup foreign;
     foreign.vid = 0x1234;
     foreign.pid = 0x5678;
     foreign.product = QStringLiteral("Other");

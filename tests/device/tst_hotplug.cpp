@@ -135,12 +135,12 @@ void TestHotplug::removalsComeBeforeArrivals()
 
 void TestHotplug::productIsCutTo255Characters()
 {
-    VirtualDeviceSpec spec = VirtualDeviceSpec::model(1);
+    VirtualDeviceSetup setup = VirtualDeviceSetup::model(1);
     QString longName;
     for (int i = 0; i < 300; ++i)
         longName.append(QChar(i % 2 ? u'é' : QChar('a' + i % 26)));
-    spec.product = longName;
-    VirtualKeyboard::instance().plug(spec);
+    setup.product = longName;
+    VirtualKeyboard::instance().plug(setup);
     ardel::hotplug::pollNow();
     const QVector<Notice> n = take();
     QVERIFY(!n.isEmpty());
@@ -185,9 +185,9 @@ void TestHotplug::fastReplugOnTheSameNodeWhileEnumerating()
 void TestHotplug::fastReplugReportedByUdevEvents()
 {
     VirtualKeyboard& vk = VirtualKeyboard::instance();
-    VirtualDeviceSpec spec = VirtualDeviceSpec::model(1);
-    spec.ordinaryInterfaces = false;
-    const int id = vk.plug(spec);
+    VirtualDeviceSetup setup = VirtualDeviceSetup::model(1);
+    setup.ordinaryInterfaces = false;
+    const int id = vk.plug(setup);
     ardel::hotplug::pollNow();
     QCOMPARE(take().size(), 1);
     const QByteArray node = vk.path(id, VInterface::Config);

@@ -3,6 +3,9 @@
 #include "device/DeviceComm.h"
 #include "device/HidPlug.h"
 #include "device/SupportedModels.h"
+#include "store/DeviceDB.h"
+
+#include "TestMain.h"
 
 namespace ardel::test {
 
@@ -46,6 +49,13 @@ QVector<QPair<int, int>> sentCommands(int device)
             out.append({e.command(), static_cast<unsigned char>(e.bytes.at(2))});
     }
     return out;
+}
+
+bool freshStore(const QString& database)
+{
+    freshDataHome();
+    DeviceDB::getDBInst()->closeDB();
+    return DeviceDB::getDBInst()->initDB(database);
 }
 
 QVector<VLogEntry> logOf(VOp op, VInterface iface, int device)

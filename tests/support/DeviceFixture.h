@@ -22,6 +22,10 @@ int connectKeyboard(int type);
 // given device (0: all).
 QVector<QPair<int, int>> sentCommands(int device = 0);
 
+// A new empty data home with a freshly created (seeded) profile database
+// of that name opened. Returns whether the store is usable.
+bool freshStore(const QString& database = QStringLiteral("ardel65"));
+
 // The log entries of one operation kind on one interface kind.
 QVector<VLogEntry> logOf(VOp op, VInterface iface, int device = 0);
 

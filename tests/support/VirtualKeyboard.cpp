@@ -40,24 +40,24 @@ QByteArray VLogEntry::received() const
 
 int VLogEntry::command() const
 {
-    if (op == VOp::SendFeature && reportId == 0x04 && bytes.size() > 1 && result > 0)
+    if (frame && bytes.size() > 1 && result > 0)
         return static_cast<unsigned char>(bytes.at(1));
     return -1;
 }
 
-// ---- specs and firmware
+// ---- device descriptions and firmware
 
-VirtualDeviceSpec VirtualDeviceSpec::model(int type)
+VirtualDeviceSetup VirtualDeviceSetup::model(int type)
 {
-    VirtualDeviceSpec spec;
-    spec.modelType = type;
+    VirtualDeviceSetup setup;
+    setup.modelType = type;
     if (const SupportedModel* m = supportedModelByType(type)) {
-        spec.vid = m->vid;
-        spec.pid = m->pid;
-        spec.product = QString::fromUtf8(m->product);
-        spec.screen = m->screen;
+        setup.vid = m->vid;
+        setup.pid = m->pid;
+        setup.product = QString::fromUtf8(m->product);
+        setup.screen = m->screen;
     }
-    return spec;
+    return setup;
 }
 
 void VFirmware::factoryKeyMap()
@@ -113,22 +113,22 @@ void VirtualKeyboard::reset()
     m_opened.clear();
 }
 
-int VirtualKeyboard::plug(const VirtualDeviceSpec& spec)
+int VirtualKeyboard::plug(const VirtualDeviceSetup& setup)
 {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     auto* d = new Device;
     d->id = m_devices.size() + 1;
-    d->spec = spec;
+    d->setup = setup;
     const QByteArray base = "virtual/hidraw-" + QByteArray::number(d->id) + "-";
     int number = 0;
-    if (spec.ordinaryInterfaces)
+    if (setup.ordinaryInterfaces)
         d->interfaces.append({VInterface::Keyboard, base + "0", 0x01, 0x06, number++});
-    d->interfaces.append({VInterface::Config, spec.configPath.isEmpty() ? base + "1" : spec.configPath, 0xFF13,
+    d->interfaces.append({VInterface::Config, setup.configPath.isEmpty() ? base + "1" : setup.configPath, 0xFF13,
                           0x01, number++});
-    if (spec.screen)
-        d->interfaces.append({VInterface::Screen, spec.screenPath.isEmpty() ? base + "2" : spec.screenPath, 0xFF68,
+    if (setup.screen)
+        d->interfaces.append({VInterface::Screen, setup.screenPath.isEmpty() ? base + "2" : setup.screenPath, 0xFF68,
                               0x61, number++});
-    if (spec.ordinaryInterfaces)
+    if (setup.ordinaryInterfaces)
         d->interfaces.append({VInterface::Consumer, base + "3", 0x0C, 0x01, number++});
     d->fw.factoryKeyMap();
     d->fw.macroImage = QByteArray(kMacroMemorySize, '\0');
@@ -158,7 +158,7 @@ void VirtualKeyboard::replug(int id)
             d->plugged = true;
             d->generation = ++m_generation;
             d->fw.expect = VFirmware::Expect::Nothing;
-            d->fw.readPiece = 3;
+            d->fw.readSlice = 3;
         }
     }
 }
@@ -218,7 +218,7 @@ void VirtualKeyboard::setProduct(int id, const QString& product)
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     for (Device* d : m_devices) {
         if (d->id == id)
-            d->spec.product = product;
+            d->setup.product = product;
     }
 }
 
@@ -352,13 +352,15 @@ int VirtualKeyboard::sendFeature(const Handle& h, const unsigned char* data, siz
         result = -1;
     else if (f.kind == VFault::Nothing)
         result = 0;
+    bool frame = reportId == 0x04 && d->interfaces.at(h.iface).kind == VInterface::Config;
     if (result > 0 && d->interfaces.at(h.iface).kind == VInterface::Config) {
         const QByteArray payload = reportId == 0
             ? QByteArray(reinterpret_cast<const char*>(data) + 1, static_cast<int>(length) - 1)
             : QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(length));
-        onConfigFeature(d, reportId, payload);
+        frame = onConfigFeature(d, reportId, payload);
     }
     appendLog(d, h.iface, VOp::SendFeature, data, length, result);
+    m_log.last().frame = frame;
     afterTransfer(d);
     return result;
 }
@@ -464,17 +466,28 @@ QString VirtualKeyboard::product(const Handle& h) const
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     for (const Device* d : m_devices) {
         if (d->id == h.device)
-            return d->spec.product;
+            return d->setup.product;
     }
     return QString();
 }
 
 // ---- the firmware model of the configuration interface
 
-void VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray& payload)
+bool VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray& payload)
 {
     VFirmware& fw = d->fw;
-    if (reportId == 0x04) {
+    // A report with id 4 is a command frame unless it is the data report
+    // awaited after its command (the lighting report of mode 4): that one
+    // carries AA 55 where its kind has them.
+    int closeAt = -1;
+    if (fw.expect == VFirmware::Expect::LightingReport)
+        closeAt = 14;
+    else if (fw.expect == VFirmware::Expect::SettingsReport || fw.expect == VFirmware::Expect::ClockReport)
+        closeAt = 62;
+    const bool awaitedReport = closeAt >= 0 && payload.size() >= closeAt + 2
+        && static_cast<unsigned char>(payload.at(closeAt)) == 0xAA
+        && static_cast<unsigned char>(payload.at(closeAt + 1)) == 0x55;
+    if (reportId == 0x04 && !awaitedReport) {
         QByteArray frame = payload.leftJustified(kReport, '\0', true);
         const int cmd = static_cast<unsigned char>(frame.at(1));
         const int param = static_cast<unsigned char>(frame.at(2));
@@ -496,7 +509,7 @@ void VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray&
         switch (cmd) {
         case 0x10:
             fw.readLayer = param & 3;
-            fw.readPiece = 0;
+            fw.readSlice = 0;
             fw.expect = VFirmware::Expect::Nothing;
             break;
         case 0x11:
@@ -534,7 +547,7 @@ void VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray&
         default:
             break;
         }
-        return;
+        return true;
     }
 
     switch (fw.expect) {
@@ -574,6 +587,7 @@ void VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray&
     case VFirmware::Expect::Nothing:
         break;
     }
+    return false;
 }
 
 QByteArray VirtualKeyboard::configFeature(Device* d, int reportId)
@@ -586,10 +600,10 @@ QByteArray VirtualKeyboard::configFeature(Device* d, int reportId)
         return r;
     }
     if (reportId == 0) {
-        if (fw.readLayer >= 0 && fw.readPiece < 3) {
-            const QByteArray piece = fw.layers[fw.readLayer].mid(fw.readPiece * kReport, kReport);
-            ++fw.readPiece;
-            return piece;
+        if (fw.readLayer >= 0 && fw.readSlice < 3) {
+            const QByteArray slice = fw.layers[fw.readLayer].mid(fw.readSlice * kReport, kReport);
+            ++fw.readSlice;
+            return slice;
         }
         return QByteArray(kReport, '\0');
     }
@@ -634,7 +648,21 @@ extern "C" {
 
 int HID_API_EXPORT HID_API_CALL hid_init(void)
 {
-    VirtualKeyboard::instance();
+    VirtualKeyboard& vk = VirtualKeyboard::instance();
+    // A program linked against the virtual keyboard (rather than a test)
+    // starts with the keyboards named by model type in
+    // ARDEL_VIRTUAL_KEYBOARDS, for example "8,1".
+    static bool once = false;
+    if (!once) {
+        once = true;
+        const QByteArray list = qgetenv("ARDEL_VIRTUAL_KEYBOARDS");
+        for (const QByteArray& item : list.split(',')) {
+            bool ok = false;
+            const int type = item.trimmed().toInt(&ok);
+            if (ok && supportedModelByType(type))
+                vk.plug(type);
+        }
+    }
     return 0;
 }
 
@@ -651,19 +679,19 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short
     hid_device_info* first = nullptr;
     hid_device_info** next = &first;
     for (VirtualKeyboard::Device* d : vk.pluggedDevices()) {
-        if ((vendor_id && d->spec.vid != vendor_id) || (product_id && d->spec.pid != product_id))
+        if ((vendor_id && d->setup.vid != vendor_id) || (product_id && d->setup.pid != product_id))
             continue;
         for (const VirtualKeyboard::Interface& itf : d->interfaces) {
             auto* info = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
             if (!info)
                 return first;
             info->path = strdup(itf.path.constData());
-            info->vendor_id = static_cast<unsigned short>(d->spec.vid);
-            info->product_id = static_cast<unsigned short>(d->spec.pid);
+            info->vendor_id = static_cast<unsigned short>(d->setup.vid);
+            info->product_id = static_cast<unsigned short>(d->setup.pid);
             info->serial_number = dupWide(QString());
-            info->release_number = static_cast<unsigned short>(d->spec.release);
+            info->release_number = static_cast<unsigned short>(d->setup.release);
             info->manufacturer_string = dupWide(QStringLiteral("Ardel"));
-            info->product_string = dupWide(d->spec.product);
+            info->product_string = dupWide(d->setup.product);
             info->usage_page = itf.usagePage;
             info->usage = itf.usage;
             info->interface_number = itf.number;

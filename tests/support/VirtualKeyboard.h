@@ -28,6 +28,8 @@
 // injected, and every transfer is logged.
 //
 // Tests link it in place of libhidapi. Everything here is thread-safe.
+// A program build linked against it starts with the keyboards listed by
+// model type in the environment variable ARDEL_VIRTUAL_KEYBOARDS ("8,1").
 
 namespace ardel::test {
 
@@ -46,10 +48,13 @@ struct VLogEntry
     QByteArray bytes;      // sends/writes: the host's buffer; gets/reads: what was returned
     int result = 0;        // what the hid function returned
     Qt::HANDLE thread = nullptr;
+    bool frame = false;    // the keyboard took it as a command frame
 
     // Sends: the bytes the keyboard received (without a report-id byte 0).
     QByteArray received() const;
-    // A command frame (report id 4 sent): its command code; -1 otherwise.
+    // A command frame (a report id 4 sent that the keyboard took as a
+    // command, not as the data report it was waiting for): its command
+    // code; -1 otherwise.
     int command() const;
 };
 
@@ -86,7 +91,7 @@ struct VReport
     QByteArray bytes;      // as received (without a report-id byte 0)
 };
 
-struct VirtualDeviceSpec
+struct VirtualDeviceSetup
 {
     int modelType = 0;     // fills vid, pid, product and screen from the model table
     int vid = 0;
@@ -98,7 +103,7 @@ struct VirtualDeviceSpec
     QByteArray configPath;           // empty: chosen by the table
     QByteArray screenPath;
 
-    static VirtualDeviceSpec model(int type);
+    static VirtualDeviceSetup model(int type);
 };
 
 constexpr int kLayerImageSize = 192;
@@ -136,7 +141,7 @@ struct VFirmware
     int chunkIndex = 0;
     int chunksExpected = 0;
     int readLayer = -1;
-    int readPiece = 3;
+    int readSlice = 3;
     QByteArray lastFrame;
     int lastStatus = 0;
     QMap<int, bool> resendPending;
@@ -158,8 +163,8 @@ public:
     void reset();
 
     // Plugs a device in; returns its id (from 1).
-    int plug(const VirtualDeviceSpec& spec);
-    int plug(int modelType) { return plug(VirtualDeviceSpec::model(modelType)); }
+    int plug(const VirtualDeviceSetup& setup);
+    int plug(int modelType) { return plug(VirtualDeviceSetup::model(modelType)); }
     // Unplugs it: its handles fail from now on; the device and its state stay
     // known until reset().
     void unplug(int id);
@@ -201,7 +206,7 @@ public:
     struct Device
     {
         int id = 0;
-        VirtualDeviceSpec spec;
+        VirtualDeviceSetup setup;
         QVector<Interface> interfaces;
         bool plugged = false;
         quint64 generation = 0;
@@ -229,7 +234,7 @@ private:
     VFault fault(Device* d, VOp op, int iface, int reportId, int command, size_t length);
     void afterTransfer(Device* d);
     void appendLog(Device* d, int iface, VOp op, const unsigned char* data, size_t length, int result);
-    void onConfigFeature(Device* d, int reportId, const QByteArray& payload);
+    bool onConfigFeature(Device* d, int reportId, const QByteArray& payload);
     QByteArray configFeature(Device* d, int reportId);
 
     mutable std::recursive_mutex m_mutex;

@@ -35,6 +35,7 @@ private slots:
     void startsWithTheEnglishTable()
     {
         GData& g = GData::GDataInst();
+        QCOMPARE(g.GetLan(2), QStringLiteral("Close Window"));
         QCOMPARE(&g, &GData::GDataInst());
         QCOMPARE(g.m_device_type, 0);
         QCOMPARE(g.m_device_index, 0);
@@ -45,6 +46,32 @@ private slots:
         QVERIFY(g.m_lan_settings);
         QCOMPARE(g.m_lan_settings->fileName(), QStringLiteral(":/language/1033.ini"));
         QCOMPARE(g.m_lan_settings->format(), QSettings::IniFormat);
+    }
+
+    void programTables_data()
+    {
+        QTest::addColumn<int>("lcid");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English 2") << 1033 << 2 << QStringLiteral("Close Window");
+        QTest::newRow("English 861") << 1033 << 861 << QStringLiteral("Animation Upload");
+        QTest::newRow("Chinese 2") << 2052 << 2 << QStringLiteral("关闭窗口");
+        QTest::newRow("Chinese 861") << 2052 << 861 << QStringLiteral("动画上传");
+        QTest::newRow("other id is English") << 1031 << 2 << QStringLiteral("Close Window");
+        // Text 1 exists only outside section LAN.
+        QTest::newRow("English 1") << 1033 << 1 << QString();
+        QTest::newRow("Chinese 1") << 2052 << 1 << QString();
+    }
+
+    void programTables()
+    {
+        QFETCH(int, lcid);
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        GData& g = GData::GDataInst();
+        g.m_lcid = 0; // always open the table anew
+        g.SetLanguageLCID(lcid);
+        QCOMPARE(g.GetLan(id), text);
     }
 
     void getLan_data()
