@@ -3,6 +3,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -68,6 +70,10 @@ void VirtualControl::plugInitialKeyboards()
     const QString list = qEnvironmentVariable("ARDEL_VIRTUAL_KEYBOARDS");
     for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString name = part.trimmed();
+        bool number = false;
+        name.toInt(&number);
+        if (number)
+            continue;  // a model type: the virtual keyboard plugs those itself
         const SupportedModel* m = modelByName(name);
         if (!m) {
             complain(QStringLiteral("unknown model \"%1\" in ARDEL_VIRTUAL_KEYBOARDS").arg(name));
@@ -177,6 +183,33 @@ bool VirtualControl::handleLine(const QByteArray& raw)
     return ok;
 }
 
+QString VirtualControl::modelOf(int device)
+{
+    auto it = m_modelOfDevice.constFind(device);
+    if (it != m_modelOfDevice.constEnd())
+        return it.value();
+    // A keyboard plugged by the virtual keyboard itself (by model type).
+    for (VirtualKeyboard::Device* d : VirtualKeyboard::instance().pluggedDevices()) {
+        if (d->id == device) {
+            if (const SupportedModel* m = supportedModelByType(d->setup.modelType)) {
+                m_modelOfDevice.insert(device, QString::fromLatin1(m->name));
+                return QString::fromLatin1(m->name);
+            }
+        }
+    }
+    return QStringLiteral("device%1").arg(device);
+}
+
+QVector<int> VirtualControl::pluggedOf(const QString& model)
+{
+    QVector<int> ids;
+    for (VirtualKeyboard::Device* d : VirtualKeyboard::instance().pluggedDevices()) {
+        if (modelOf(d->id) == model)
+            ids.append(d->id);
+    }
+    return ids;
+}
+
 bool VirtualControl::plug(const QString& model)
 {
     const SupportedModel* m = modelByName(model);
@@ -201,30 +234,21 @@ bool VirtualControl::plug(const QString& model)
 
 bool VirtualControl::unplug(const QString& model)
 {
-    VirtualKeyboard& vk = VirtualKeyboard::instance();
-    int id = 0;
-    for (auto it = m_modelOfDevice.constBegin(); it != m_modelOfDevice.constEnd(); ++it) {
-        if (it.value() == model && vk.isPlugged(it.key()))
-            id = std::max(id, it.key());
-    }
-    if (!id)
+    const QVector<int> ids = pluggedOf(model);
+    if (ids.isEmpty())
         return false;
-    vk.unplug(id);
+    // The latest one plugged goes first.
+    VirtualKeyboard::instance().unplug(*std::max_element(ids.begin(), ids.end()));
     ardel::hotplug::pollNow();
     return true;
 }
 
 bool VirtualControl::notify(const QString& model, int mac)
 {
-    VirtualKeyboard& vk = VirtualKeyboard::instance();
-    bool sent = false;
-    for (auto it = m_modelOfDevice.constBegin(); it != m_modelOfDevice.constEnd(); ++it) {
-        if (it.value() == model && vk.isPlugged(it.key())) {
-            vk.sendNotify(it.key(), mac);
-            sent = true;
-        }
-    }
-    return sent;
+    const QVector<int> ids = pluggedOf(model);
+    for (int id : ids)
+        VirtualKeyboard::instance().sendNotify(id, mac);
+    return !ids.isEmpty();
 }
 
 void VirtualControl::flushLog()
@@ -246,7 +270,7 @@ void VirtualControl::flushLog()
             continue;  // a read that found no report
         out += QByteArray::number(e.timeMs);
         out += ' ';
-        out += m_modelOfDevice.value(e.device, QStringLiteral("device%1").arg(e.device)).toUtf8();
+        out += modelOf(e.device).toUtf8();
         out += ' ';
         out += interfaceName(e.iface);
         out += incoming ? " in " : " out ";

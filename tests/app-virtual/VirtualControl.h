@@ -44,6 +44,8 @@ private:
     bool plug(const QString& model);
     bool unplug(const QString& model);
     bool notify(const QString& model, int mac);
+    QString modelOf(int device);
+    QVector<int> pluggedOf(const QString& model);
     void readControl();
     void pollControlFile();
     void flushLog();

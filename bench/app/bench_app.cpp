@@ -1,0 +1,217 @@
+// Figures of the application shell.
+//
+//   BM_IdleCpu/<keyboards>   CPU used by ardel-keyboard-virtual over 30 s
+//                            after a 5 s warm-up, read from /proc
+//   BM_PlugToSynchronised    time from a virtual keyboard's plug to the last
+//                            report of its synchronisation, next to the sum
+//                            of the pauses the sequence prescribes
+//   BM_StartupToFirstFrame   time from starting the program (no keyboard)
+//                            to its main window's first paint
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <unistd.h>
+
+#include "DeviceFixture.h"
+#include "TestMain.h"
+#include "VirtualKeyboard.h"
+#include "app/GData.h"
+#include "app/MainWindow.h"
+#include "device/DeviceSleep.h"
+#include "device/HidPlug.h"
+
+namespace {
+
+using ardel::test::VirtualKeyboard;
+
+QProcessEnvironment programEnvironment(const QString& dataHome, const QString& keyboards, bool probe)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    env.remove(QStringLiteral("ARDEL_VIRTUAL_LOG"));
+    env.remove(QStringLiteral("ARDEL_VIRTUAL_CONTROL"));
+    if (keyboards.isEmpty())
+        env.remove(QStringLiteral("ARDEL_VIRTUAL_KEYBOARDS"));
+    else
+        env.insert(QStringLiteral("ARDEL_VIRTUAL_KEYBOARDS"), keyboards);
+    if (probe)
+        env.insert(QStringLiteral("ARDEL_VIRTUAL_STARTUP_PROBE"), QStringLiteral("1"));
+    return env;
+}
+
+// utime + stime of a process, in clock ticks.
+long long cpuTicks(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = f.readAll();
+    // Fields after the command name, which is in parentheses.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return fields.at(11).toLongLong() + fields.at(12).toLongLong();
+}
+
+void BM_IdleCpu(benchmark::State& state)
+{
+    const QString keyboards = state.range(0) ? QStringLiteral("Ardel100") : QString();
+    const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
+    constexpr int kWarmUpMs = 5000;
+    constexpr int kWindowMs = 30000;
+    for (auto _ : state) {
+        QTemporaryDir home;
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(home.path(), keyboards, false));
+        program.start(QStringLiteral(ARDEL_VIRTUAL_PROGRAM), QStringList());
+        if (!program.waitForStarted()) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        QThread::msleep(kWarmUpMs);
+        const long long before = cpuTicks(program.processId());
+        QElapsedTimer window;
+        window.start();
+        QThread::msleep(kWindowMs);
+        const long long after = cpuTicks(program.processId());
+        const double seconds = window.elapsed() / 1000.0;
+        program.kill();
+        program.waitForFinished();
+        if (before < 0 || after < 0) {
+            state.SkipWithError("cannot read /proc");
+            return;
+        }
+        state.counters["cpu_percent"] = 100.0 * (after - before) / hz / seconds;
+        state.counters["cpu_s"] = (after - before) / hz;
+        state.counters["window_s"] = seconds;
+    }
+}
+BENCHMARK(BM_IdleCpu)->Arg(0)->Arg(1)->ArgName("keyboards")->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PlugToSynchronised(benchmark::State& state)
+{
+    double total = 0;
+    double sleeps = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        ardel::test::freshDataHome();
+        GData& g = GData::GDataInst();
+        g.m_device_type = 0;
+        g.m_device_index = 0;
+        g.m_devices.clear();
+        ardel::test::resetDevices({});
+        ardel::hotplug::pollNow();
+
+        // Real pauses, summed.
+        std::atomic<long long> slept {0};
+        ardel::setDeviceSleepHook([&](unsigned long ms) {
+            slept += static_cast<long long>(ms);
+            QThread::msleep(ms);
+        });
+        auto window = std::make_unique<MainWindow>();
+        slept = 0;
+
+        QElapsedTimer clock;
+        std::atomic<qint64> lastReport {-1};
+        std::atomic<int> reads {0};
+        std::atomic<bool> synchronised {false};
+        std::atomic<bool> closing {false};
+        const ardel::test::VirtualDeviceSetup spec = ardel::test::VirtualDeviceSetup::model(8);
+        VirtualKeyboard& vk = VirtualKeyboard::instance();
+        const int id = vk.plug(spec);
+        {
+            std::lock_guard<std::recursive_mutex> lock(vk.lock());
+            vk.firmware(id)->faultHook = [&](const ardel::test::VTransfer& t) {
+                if (t.iface != ardel::test::VInterface::Config || synchronised)
+                    return ardel::test::VFault::none();
+                if (t.op == ardel::test::VOp::SendFeature && t.command == 0x10)
+                    ++reads;
+                lastReport = clock.elapsed();
+                // The acknowledgement read of the 0x02 after the fourth layer
+                // is the synchronisation's last report.
+                if (reads == 4 && t.op == ardel::test::VOp::SendFeature && t.command == 0x02)
+                    closing = true;
+                else if (closing && t.op == ardel::test::VOp::GetFeature && t.reportId == 0x04)
+                    synchronised = true;
+                return ardel::test::VFault::none();
+            };
+        }
+        clock.start();
+        ardel::hotplug::pollNow();
+        while (!(synchronised && window->taskList().isEmpty() && window->hasDevice()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 elapsed = lastReport;
+        {
+            std::lock_guard<std::recursive_mutex> lock(vk.lock());
+            vk.firmware(id)->faultHook = {};
+        }
+        window.reset();
+        ardel::setDeviceSleepHook({});
+        total += static_cast<double>(elapsed);
+        sleeps += static_cast<double>(slept.load());
+        ++runs;
+        state.SetIterationTime(elapsed / 1000.0);
+    }
+    state.counters["plug_to_last_report_ms"] = total / runs;
+    state.counters["prescribed_sleeps_ms"] = sleeps / runs;
+    state.counters["beyond_sleeps_ms"] = (total - sleeps) / runs;
+}
+BENCHMARK(BM_PlugToSynchronised)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFirstFrame(benchmark::State& state)
+{
+    double wall = 0;
+    double inProgram = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        QTemporaryDir home;
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(home.path(), QString(), true));
+        QElapsedTimer clock;
+        clock.start();
+        program.start(QStringLiteral(ARDEL_VIRTUAL_PROGRAM), QStringList());
+        QByteArray out;
+        qint64 seen = -1;
+        while (seen < 0 && program.waitForReadyRead(10000)) {
+            out += program.readAllStandardOutput();
+            if (out.contains("first-frame-ms"))
+                seen = clock.elapsed();
+        }
+        program.waitForFinished(10000);
+        if (seen < 0) {
+            state.SkipWithError("no first frame reported");
+            return;
+        }
+        const QByteArray line = out.mid(out.indexOf("first-frame-ms"));
+        inProgram += line.split(' ').value(1).trimmed().toDouble();
+        wall += static_cast<double>(seen);
+        ++runs;
+        state.SetIterationTime(seen / 1000.0);
+    }
+    state.counters["first_frame_ms"] = wall / runs;
+    state.counters["main_to_first_frame_ms"] = inProgram / runs;
+}
+BENCHMARK(BM_StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ardel::test::prepareEnvironment();
+    QApplication app(argc, argv);
+    ardel::setApplicationIdentity();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

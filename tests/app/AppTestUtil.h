@@ -1,0 +1,193 @@
+#pragma once
+
+// Fixture of the shell's tests: a fresh data home, the virtual clock in
+// place of the device pauses, the virtual keyboard with the given models
+// plugged in, and a main window built over them. Also an answerer for the
+// modal dialogs the window opens.
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+#include "DeviceFixture.h"
+#include "TestMain.h"
+#include "VirtualClock.h"
+#include "VirtualKeyboard.h"
+#include "app/GData.h"
+#include "app/MainWindow.h"
+#include "device/DeviceComm.h"
+#include "device/DeviceSequences.h"
+#include "device/HidPlug.h"
+
+namespace apptest {
+
+using ardel::test::VirtualKeyboard;
+using ardel::test::VLogEntry;
+using ardel::test::VOp;
+using ardel::test::VInterface;
+
+struct SeenDialog
+{
+    QString title;
+    QString text;
+};
+
+inline SeenDialog describe(QDialog* dialog)
+{
+    SeenDialog seen;
+    seen.title = dialog->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        seen.text = box->text();
+        return seen;
+    }
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->wordWrap())
+            seen.text = label->text();
+    }
+    return seen;
+}
+
+// Answers every modal dialog that opens while it exists: records its title
+// and text, runs `onOpen`, lets `holdPolls` polls of 5 ms pass, then ends
+// the dialog with the next result of `results` (the last one repeats).
+class ModalAnswerer
+{
+public:
+    explicit ModalAnswerer(QVector<int> results = {1}) : m_results(std::move(results))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() { poll(); });
+        m_timer.start();
+    }
+
+    QVector<SeenDialog> seen;
+    std::function<void(QDialog*)> onOpen;
+    int holdPolls = 0;
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (dialog != m_current) {
+            m_current = dialog;
+            m_waited = 0;
+            seen.append(describe(dialog));
+            if (onOpen)
+                onOpen(dialog);
+        }
+        if (m_waited++ < holdPolls)
+            return;
+        const int result = m_results.isEmpty() ? 0 : m_results.value(m_answered, m_results.last());
+        ++m_answered;
+        m_current = nullptr;
+        dialog->done(result);
+    }
+
+    QVector<int> m_results;
+    QTimer m_timer;
+    QPointer<QDialog> m_current;
+    int m_waited = 0;
+    int m_answered = 0;
+};
+
+class ShellFixture
+{
+public:
+    // Plugs `models` in before the window exists; `build` false leaves the
+    // window to the test.
+    explicit ShellFixture(const QVector<int>& models = {}, bool build = true)
+    {
+        ardel::test::freshDataHome();
+        GData& g = GData::GDataInst();
+        g.m_device_type = 0;
+        g.m_device_index = 0;
+        g.m_key_layer = 0;
+        g.m_devices.clear();
+        g.SetLanguageLCID(1033);
+        DeviceSequences::setReadBackFailureHook([this](QWidget*) { ++readBackFailures; });
+        MainWindow::setWallClock({});
+        ids = ardel::test::resetDevices(models);
+        // Take the plugged keyboards as the hot-plug layer's starting point.
+        ardel::hotplug::pollNow();
+        VirtualKeyboard::instance().clearLog();
+        if (build)
+            createWindow();
+    }
+
+    ~ShellFixture()
+    {
+        window.reset();
+        DeviceSequences::setReadBackFailureHook({});
+        MainWindow::setWallClock({});
+    }
+
+    void createWindow()
+    {
+        window = std::make_unique<MainWindow>();
+    }
+
+    // Plugs a keyboard in (or back in) and lets the hot-plug layer see it.
+    int plug(int type)
+    {
+        const int id = VirtualKeyboard::instance().plug(type);
+        ardel::hotplug::pollNow();
+        return id;
+    }
+
+    void replug(int id)
+    {
+        VirtualKeyboard::instance().replug(id);
+        ardel::hotplug::pollNow();
+    }
+
+    void unplug(int id)
+    {
+        VirtualKeyboard::instance().unplug(id);
+        ardel::hotplug::pollNow();
+    }
+
+    // Runs dispatcher steps until the queue is empty (at most `limit`).
+    void drain(int limit = 50)
+    {
+        for (int i = 0; i < limit && !window->taskList().isEmpty(); ++i)
+            window->run();
+    }
+
+    ardel::test::VirtualClock clock;
+    QVector<int> ids;
+    std::unique_ptr<MainWindow> window;
+    int readBackFailures = 0;
+};
+
+// Command frames of one command sent to a device (0: all), as their byte 2.
+inline QVector<int> commandParams(int command, int device = 0)
+{
+    QVector<int> out;
+    for (const auto& c : ardel::test::sentCommands(device)) {
+        if (c.first == command)
+            out.append(c.second);
+    }
+    return out;
+}
+
+// Devices that received a command.
+inline QVector<int> devicesThatGot(int command)
+{
+    QVector<int> out;
+    for (const VLogEntry& e : VirtualKeyboard::instance().log()) {
+        if (e.command() == command && !out.contains(e.device))
+            out.append(e.device);
+    }
+    return out;
+}
+
+} // namespace apptest

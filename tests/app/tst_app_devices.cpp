@@ -1,0 +1,443 @@
+// Supported models, device selection, hot-plug handling and the key-layer
+// synchronisation that a model change brings.
+
+#include "AppTestUtil.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include "app/ViewConnect.h"
+#include "app/ViewTabConfig.h"
+#include "device/DeviceSleep.h"
+#include "device/SupportedModels.h"
+#include "store/DeviceDB.h"
+#include "views/key/ViewTabKey.h"
+#include "widgets/MComboxBox.h"
+#include "widgets/tabButton.h"
+
+using namespace apptest;
+
+namespace {
+
+constexpr int kArdel65 = 1;
+constexpr int kArdel80 = 5;
+constexpr int kArdel100 = 8;
+constexpr int kArdel75N = 10;
+constexpr int kArdel65V2 = 11;
+
+QString databaseFile(int type)
+{
+    return ardel::test::appDataDir() + QLatin1Char('/') + QString::fromUtf8(supportedModelByType(type)->database)
+        + QStringLiteral(".db");
+}
+
+// Fails the read request of the key-layer reads: planned[k] tries of the
+// k-th layer read fail before one succeeds.
+void planReadFailures(int device, QVector<int> planned)
+{
+    auto* fw = VirtualKeyboard::instance().firmware(device);
+    auto plan = std::make_shared<QVector<int>>(std::move(planned));
+    auto layer = std::make_shared<int>(0);
+    fw->faultHook = [plan, layer](const ardel::test::VTransfer& t) {
+        if (t.op != VOp::SendFeature || t.command != 0x10)
+            return ardel::test::VFault::none();
+        if (*layer < plan->size() && (*plan)[*layer] > 0) {
+            --(*plan)[*layer];
+            return ardel::test::VFault::error();
+        }
+        ++*layer;
+        return ardel::test::VFault::none();
+    };
+}
+
+// Every try of a command, failed ones included.
+int tries(int command)
+{
+    int n = 0;
+    for (const VLogEntry& e : VirtualKeyboard::instance().log()) {
+        if (e.op == VOp::SendFeature && e.reportId == 0x04 && e.bytes.size() > 1
+            && static_cast<unsigned char>(e.bytes.at(1)) == command)
+            ++n;
+    }
+    return n;
+}
+
+bool keyStored(int code, int layer)
+{
+    return DeviceDB::getDBInst()->GetKetMacroValue(1, code, layer) != 0;
+}
+
+} // namespace
+
+class TestAppDevices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startWithAKeyboardReadsItsLayersOnce()
+    {
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        QVERIFY(w.hasDevice());
+        QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        QCOMPARE(commandParams(0x10), QVector<int>({0, 1, 2, 3}));
+        QVERIFY(!w.viewKey()->isHidden());
+        QVERIFY(w.viewConnect()->isHidden());
+        QVERIFY(!w.lcdTabButton()->isHidden());
+        QVERIFY(!w.viewConfig()->sleepTimeBox()->isHidden());
+        QCOMPARE(w.viewKey()->deviceName(), QStringLiteral("Ardel100"));
+        QCOMPARE(w.viewLcd()->modelKey(), QStringLiteral("ardel100"));
+        QVERIFY(QFile::exists(databaseFile(kArdel100)));
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.readBackFailures, 0);
+    }
+
+    void arrivalAndRemoval_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("screen");
+        QTest::newRow("Ardel65") << kArdel65 << false;
+        QTest::newRow("Ardel80") << kArdel80 << false;
+        QTest::newRow("Ardel100") << kArdel100 << true;
+        QTest::newRow("Ardel75N") << kArdel75N << true;
+        QTest::newRow("Ardel65V2") << kArdel65V2 << true;
+    }
+
+    void arrivalAndRemoval()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, screen);
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        const int id = f.plug(type);
+        QCOMPARE(w.taskList(), QList<int>({19}));
+
+        f.clock.reset();
+        w.run();
+        QVERIFY(w.taskList().isEmpty());
+        QVERIFY(f.clock.sleeps().contains(2000));
+        QCOMPARE(f.clock.sleeps().first(), 2000ul);
+        QVERIFY(w.hasDevice());
+        QCOMPARE(GData::GDataInst().m_device_type, type);
+        QCOMPARE(commandParams(0x10, id), QVector<int>({0, 1, 2, 3}));
+        QVERIFY(QFile::exists(databaseFile(type)));
+        QVERIFY(keyStored(0x04, 0));  // the A key's row of layer 0
+        QVERIFY(w.viewConnect()->isHidden());
+        QVERIFY(!w.keyTabButton()->isHidden());
+        QVERIFY(!w.macroTabButton()->isHidden());
+        QVERIFY(!w.configTabButton()->isHidden());
+        QCOMPARE(!w.lcdTabButton()->isHidden(), screen);
+        QCOMPARE(!w.viewConfig()->sleepTimeBox()->isHidden(), screen);
+        QCOMPARE(!w.viewConfig()->keyDelayLabel()->isHidden(), screen);
+        QCOMPARE(w.currentTab(), 1);
+        QVERIFY(!w.viewKey()->isHidden());
+
+        f.unplug(id);
+        QCOMPARE(w.taskList(), QList<int>({20}));
+        w.run();
+        QVERIFY(!w.hasDevice());
+        QVERIFY(!w.viewConnect()->isHidden());
+        QCOMPARE(w.viewConnect()->titleText(), QString::fromUtf8("No device found！"));
+        QVERIFY(w.keyTabButton()->isHidden());
+        QVERIFY(w.lcdTabButton()->isHidden());
+        QVERIFY(w.viewKey()->isHidden());
+        // The model stays, so the same model plugged in again only reopens.
+        QCOMPARE(GData::GDataInst().m_device_type, type);
+    }
+
+    void replugOfTheSameModelOnlyReopens()
+    {
+        ShellFixture f({kArdel65});
+        MainWindow& w = *f.window;
+        const int id = f.ids.first();
+        f.unplug(id);
+        f.drain();
+        VirtualKeyboard::instance().clearLog();
+
+        f.replug(id);
+        QCOMPARE(w.taskList(), QList<int>({19}));
+        f.drain();
+        QVERIFY(w.hasDevice());
+        QVERIFY(commandParams(0x10).isEmpty());
+        QVERIFY(w.lcdTabButton()->isHidden());
+        QVERIFY(w.viewConnect()->isHidden());
+        // The keyboard is reachable again: the next layer write goes to it.
+        w.slot_keyview_task(107);
+        f.drain();
+        QCOMPARE(commandParams(0x11, id), QVector<int>({0}));
+    }
+
+    void arrivalThatFindsNoKeyboardRestoresTheTexts()
+    {
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        const int id = f.plug(kArdel100);
+        // Gone again before the arrival is handled.
+        VirtualKeyboard::instance().unplug(id);
+        QCOMPARE(w.taskList(), QList<int>({19}));
+        w.run();
+        QVERIFY(!w.hasDevice());
+        QVERIFY(!w.viewConnect()->isHidden());
+        QCOMPARE(w.viewConnect()->titleText(), QString::fromUtf8("No device found！"));
+        QCOMPARE(w.viewConnect()->secondLineText(),
+                 QStringLiteral("Your Ardel keyboard must be in wired mode to connect."));
+    }
+
+    void arrivalShowsTheConnectingTexts()
+    {
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        f.plug(kArdel65);
+        QString during;
+        f.clock.reset();
+        ardel::setDeviceSleepHook([&](unsigned long ms) {
+            if (ms == 2000)
+                during = w.viewConnect()->titleText() + QLatin1Char('|') + w.viewConnect()->thirdLineText();
+        });
+        w.run();
+        QCOMPARE(during, QStringLiteral("Establishing the connection|"));
+    }
+
+    void twoKeyboardsPreviousAndNext()
+    {
+        ShellFixture f({kArdel100, kArdel65});
+        MainWindow& w = *f.window;
+        const int ardel100 = f.ids[0];
+        const int ardel65 = f.ids[1];
+        // Table order: the Ardel65 comes first.
+        QCOMPARE(w.connectedDevices().size(), 2);
+        QCOMPARE(w.connectedDevices()[0].name, QStringLiteral("Ardel65"));
+        QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+        QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel65}));
+        QVERIFY(w.lcdTabButton()->isHidden());
+
+        VirtualKeyboard::instance().clearLog();
+        w.viewKey()->slot_click_pre_device();  // already the first
+        QCOMPARE(GData::GDataInst().m_device_index, 0);
+        QVERIFY(VirtualKeyboard::instance().log().isEmpty());
+
+        w.viewKey()->slot_click_next_device();
+        QCOMPARE(GData::GDataInst().m_device_index, 1);
+        QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel100}));
+        QCOMPARE(commandParams(0x10), QVector<int>({0, 1, 2, 3}));
+        QVERIFY(!w.lcdTabButton()->isHidden());
+        QCOMPARE(w.viewKey()->deviceName(), QStringLiteral("Ardel100"));
+        QVERIFY(!w.viewConfig()->sleepTimeBox()->isHidden());
+
+        VirtualKeyboard::instance().clearLog();
+        w.viewKey()->slot_click_next_device();  // already the last
+        QCOMPARE(GData::GDataInst().m_device_index, 1);
+        QVERIFY(VirtualKeyboard::instance().log().isEmpty());
+
+        w.viewKey()->slot_click_pre_device();
+        QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+        QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel65}));
+        QVERIFY(w.lcdTabButton()->isHidden());
+        QVERIFY(w.viewLcd()->isHidden());
+    }
+
+    void modelsSharingIdsAreToldApartByProduct()
+    {
+        ShellFixture f({kArdel75N, kArdel100});
+        MainWindow& w = *f.window;
+        const int ardel75n = f.ids[0];
+        const int ardel100 = f.ids[1];
+        QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel100}));
+        VirtualKeyboard::instance().clearLog();
+        w.switchNextDevice();
+        QCOMPARE(GData::GDataInst().m_device_type, kArdel75N);
+        QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel75n}));
+        QCOMPARE(w.viewLcd()->modelKey(), QStringLiteral("ardel75n"));
+    }
+
+    void twoKeyboardsOfOneModelAreListedOnce()
+    {
+        ShellFixture f({kArdel80, kArdel80});
+        QCOMPARE(f.window->connectedDevices().size(), 1);
+        w_previousNextDoNothing(*f.window);
+    }
+
+    void anArrivalMovesTheSelectionToTheFirstRow()
+    {
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        const int ardel65 = f.plug(kArdel65);
+        VirtualKeyboard::instance().clearLog();
+        f.drain();
+        QCOMPARE(GData::GDataInst().m_device_index, 0);
+        QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+        QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel65}));
+        QVERIFY(w.lcdTabButton()->isHidden());
+    }
+
+    void removingTheSelectedKeyboardSelectsTheOther()
+    {
+        ShellFixture f({kArdel65, kArdel100});
+        MainWindow& w = *f.window;
+        const int ardel65 = f.ids[0];
+        const int ardel100 = f.ids[1];
+        QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+        VirtualKeyboard::instance().clearLog();
+        f.unplug(ardel65);
+        f.drain();
+        QVERIFY(w.hasDevice());
+        QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel100}));
+        QVERIFY(!w.lcdTabButton()->isHidden());
+        QVERIFY(w.viewConnect()->isHidden());
+    }
+
+    void reportsThatQueueNothing_data()
+    {
+        QTest::addColumn<int>("vid");
+        QTest::addColumn<int>("pid");
+        QTest::addColumn<int>("usage");
+        QTest::addColumn<int>("usagePage");
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("configuration interface") << 0x05AC << 0x024F << 1 << 0xFF13 << true;
+        QTest::newRow("screen interface") << 0x05AC << 0x024F << 0x61 << 0xFF68 << false;
+        QTest::newRow("boot keyboard of a supported model") << 0x0C45 << 0x8065 << 6 << 1 << false;
+        QTest::newRow("foreign vendor") << 0x046D << 0x024F << 1 << 0xFF13 << false;
+        QTest::newRow("foreign product") << 0x05AC << 0x1234 << 1 << 0xFF13 << false;
+        QTest::newRow("usage 2 on the vendor page") << 0x05AC << 0x024F << 2 << 0xFF13 << false;
+    }
+
+    void reportsThatQueueNothing()
+    {
+        QFETCH(int, vid);
+        QFETCH(int, pid);
+        QFETCH(int, usage);
+        QFETCH(int, usagePage);
+        QFETCH(bool, queued);
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        wchar_t product[] = L"Ardel100";
+        MainWindow::hid_plug_cb(1, vid, pid, usage, usagePage, product, &w);
+        MainWindow::hid_plug_cb(0, vid, pid, usage, usagePage, product, &w);
+        MainWindow::hid_plug_cb(1, vid, pid, usage, usagePage, product, nullptr);
+        QCOMPARE(w.taskList(), queued ? QList<int>({19, 20}) : QList<int>());
+    }
+
+    void aScreenKeyboardPlugsOneArrival()
+    {
+        // A screen model brings a configuration and a screen interface (and
+        // ordinary ones): only the configuration interface counts.
+        ShellFixture f;
+        f.plug(kArdel100);
+        QCOMPARE(f.window->taskList(), QList<int>({19}));
+    }
+
+    void synchronisationFailureEndsThroughTheHook()
+    {
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        const int id = VirtualKeyboard::instance().plug(kArdel100);
+        planReadFailures(id, {12, 12, 13, 14});
+        ardel::hotplug::pollNow();
+        bool tickerAtEnd = true;
+        DeviceSequences::setReadBackFailureHook([&](QWidget* parent) {
+            ++f.readBackFailures;
+            tickerAtEnd = w.tickerRunning();
+            QCOMPARE(parent, static_cast<QWidget*>(&w));
+        });
+        f.clock.reset();
+        w.run();
+        QCOMPARE(f.readBackFailures, 1);
+        QVERIFY(!tickerAtEnd);
+        QCOMPARE(f.clock.sleeps().count(100ul), 51);
+        // 12 + 12 + 13 failed tries and three good ones, then 14 failures of
+        // the last layer: 54 requests.
+        QCOMPARE(tries(0x10), 54);
+        QVERIFY(!keyStored(0x04, 3));
+        // The test's hook returns; the window goes on.
+        QVERIFY(w.tickerRunning());
+    }
+
+    void fiftyFailuresSpreadOverTheLayersStillComplete()
+    {
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        const int id = VirtualKeyboard::instance().plug(kArdel100);
+        planReadFailures(id, {12, 12, 13, 13});
+        ardel::hotplug::pollNow();
+        f.clock.reset();
+        w.run();
+        QCOMPARE(f.readBackFailures, 0);
+        QCOMPARE(f.clock.sleeps().count(100ul), 50);
+        QCOMPARE(tries(0x10), 54);
+        for (int layer = 0; layer < 4; ++layer)
+            QVERIFY(keyStored(0x04, layer));
+        QVERIFY(w.hasDevice());
+        QVERIFY(w.tickerRunning());
+    }
+
+    void synchronisationFailureEndsTheProgram()
+    {
+        // The default end: the message, then the program ends with code 0.
+        // Run in a child process of this test executable.
+        if (qEnvironmentVariableIsSet("ARDEL_SYNC_CHILD")) {
+            ShellFixture f;
+            DeviceSequences::setReadBackFailureHook({});
+            MainWindow& w = *f.window;
+            const int id = VirtualKeyboard::instance().plug(kArdel100);
+            planReadFailures(id, {51});
+            ardel::hotplug::pollNow();
+            ModalAnswerer answer;
+            answer.onOpen = [&](QDialog* d) {
+                const SeenDialog seen = describe(d);
+                std::printf("message [%s] [%s] ticker=%d\n", qPrintable(seen.title), qPrintable(seen.text),
+                            w.tickerRunning() ? 1 : 0);
+                std::fflush(stdout);
+            };
+            w.run();
+            std::printf("returned\n");
+            std::fflush(stdout);
+            return;
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ARDEL_SYNC_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("synchronisationFailureEndsTheProgram")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral(
+                     "message [data synchronization] [Data synchronization failed, please reopen the software] "
+                     "ticker=0")),
+                 qPrintable(out + QString::fromUtf8(child.readAllStandardError())));
+        QVERIFY(!out.contains(QStringLiteral("returned")));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
+
+    void blankKeyMapStoresNothing()
+    {
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        const int id = VirtualKeyboard::instance().plug(kArdel80);
+        auto* fw = VirtualKeyboard::instance().firmware(id);
+        for (int l = 0; l < 4; ++l)
+            fw->layers[l].fill('\0');
+        fw->layers[0][100] = char(0x05);  // not within bytes 0..19
+        ardel::hotplug::pollNow();
+        w.run();
+        QVERIFY(w.hasDevice());
+        QCOMPARE(commandParams(0x10), QVector<int>({0}));
+        // Only the model's factory defaults are in the store.
+        QVERIFY(!keyStored(0x04, 2));
+    }
+
+private:
+    static void w_previousNextDoNothing(MainWindow& w)
+    {
+        VirtualKeyboard::instance().clearLog();
+        w.switchNextDevice();
+        w.switchPreDevice();
+        QCOMPARE(GData::GDataInst().m_device_index, 0);
+        QVERIFY(VirtualKeyboard::instance().log().isEmpty());
+    }
+};
+
+ARDEL_TEST_MAIN(TestAppDevices)
+#include "tst_app_devices.moc"

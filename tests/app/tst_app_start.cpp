@@ -1,0 +1,299 @@
+// Start-up, language and the window frame.
+
+#include "AppTestUtil.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
+#include <QSettings>
+
+#include "app/Startup.h"
+#include "app/ViewConnect.h"
+#include "app/ViewTabConfig.h"
+#include "views/key/ViewTabKey.h"
+#include "views/macro/ViewTabMacro.h"
+#include "views/lcd/ViewTabLCD.h"
+#include "widgets/MButton.h"
+#include "widgets/MComboxBox.h"
+#include "widgets/tabButton.h"
+
+using namespace apptest;
+
+namespace {
+
+QString table(int lcid, int id)
+{
+    QSettings s(lcid == 2052 ? QStringLiteral(":/language/2052.ini") : QStringLiteral(":/language/1033.ini"),
+                QSettings::IniFormat);
+    s.setIniCodec("UTF-8");
+    return s.value(QStringLiteral("LAN/%1").arg(id)).toString();
+}
+
+QString storedLcid()
+{
+    QSettings s(ardel::test::appDataDir() + QStringLiteral("/config.ini"), QSettings::IniFormat);
+    return s.value(QStringLiteral("config/LCID")).toString();
+}
+
+void storeLcid(const QString& value)
+{
+    QDir().mkpath(ardel::test::appDataDir());
+    QSettings s(ardel::test::appDataDir() + QStringLiteral("/config.ini"), QSettings::IniFormat);
+    s.setValue(QStringLiteral("config/LCID"), value);
+}
+
+void pressAt(QWidget* w, QEvent::Type type, Qt::MouseButton button, const QPoint& local)
+{
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class TestAppStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startWithoutKeyboard()
+    {
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        QCOMPARE(GData::GDataInst().m_device_type, 0);
+        QVERIFY(!w.hasDevice());
+        QVERIFY(!w.viewConnect()->isHidden());
+        QCOMPARE(w.viewConnect()->titleText(), QString::fromUtf8("No device found！"));
+        QCOMPARE(w.viewConnect()->secondLineText(),
+                 QStringLiteral("Your Ardel keyboard must be in wired mode to connect."));
+        QCOMPARE(w.viewConnect()->thirdLineText(),
+                 QStringLiteral("Please use Fn + Tab till ESC flashes to switch it to wired mode."));
+        QVERIFY(w.keyTabButton()->isHidden());
+        QVERIFY(w.configTabButton()->isHidden());
+        QVERIFY(w.viewKey()->isHidden());
+        QVERIFY(commandParams(0x10).isEmpty());
+        // Start-up shows the window itself, once, after the device sequence.
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.tickerRunning());
+    }
+
+    void frame()
+    {
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Ardel Keyboard"));
+        QCOMPARE(w.size(), QSize(1256, 720));
+        QCOMPARE(w.minimumSize(), QSize(1256, 720));
+        QCOMPARE(w.maximumSize(), QSize(1256, 720));
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w.closeButton()->toolTip(), QStringLiteral("Close Window"));
+        QCOMPARE(w.keyTabButton()->toolTip(), QStringLiteral("Configuration File"));
+        QCOMPARE(w.lcdTabButton()->toolTip(), QStringLiteral("Picture playback mode"));
+        QCOMPARE(w.configTabButton()->toolTip(), QStringLiteral("Import Lighting Mode"));
+        QCOMPARE(w.viewKey()->geometry(), QRect(58, 55, 1198, 664));
+        QCOMPARE(w.viewConnect()->geometry(), QRect(0, 40, 1256, 680));
+        w.show();
+        QVERIFY(w.minimiseButton()->isHidden());
+    }
+
+    void firstStartChoosesByLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("lcid");
+        QTest::newRow("zh_CN") << "zh_CN" << 2052;
+        QTest::newRow("zh_TW") << "zh_TW" << 1033;
+        QTest::newRow("en_US") << "en_US" << 1033;
+        QTest::newRow("zh_cn is not zh_CN") << "zh_cn" << 1033;
+    }
+
+    void firstStartChoosesByLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, lcid);
+        ardel::test::freshDataHome();
+        GData::GDataInst().SetLanguageLCID(lcid == 2052 ? 1033 : 2052);
+        QCOMPARE(ardel::chooseLanguage(locale), lcid);
+        QCOMPARE(GData::GDataInst().m_lcid, lcid);
+        QCOMPARE(GData::GDataInst().GetLan(1201), table(lcid, 1201));
+        QVERIFY(!GData::GDataInst().GetLan(1201).isEmpty());
+        QCOMPARE(storedLcid(), QString::number(lcid));
+    }
+
+    void storedIdWins_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("lcid");
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("2052 on an English system") << "2052" << 2052 << "2052";
+        QTest::newRow("unknown 1031 shows English and stays") << "1031" << 1031 << "1031";
+        QTest::newRow("0 asks the locale") << "0" << 1033 << "1033";
+        QTest::newRow("not a number asks the locale") << "abc" << 1033 << "1033";
+    }
+
+    void storedIdWins()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, lcid);
+        QFETCH(QString, afterwards);
+        ardel::test::freshDataHome();
+        storeLcid(stored);
+        GData::GDataInst().SetLanguageLCID(2052);
+        QCOMPARE(ardel::chooseLanguage(QStringLiteral("en_US")), lcid);
+        QCOMPARE(GData::GDataInst().GetLan(1201), table(lcid == 2052 ? 2052 : 1033, 1201));
+        QCOMPARE(storedLcid(), afterwards);
+    }
+
+    void unknownIdShowsEnglishInTheComboBox()
+    {
+        ShellFixture f({}, false);
+        storeLcid(QStringLiteral("1031"));
+        ardel::chooseLanguage(QStringLiteral("en_US"));
+        f.createWindow();
+        QCOMPARE(f.window->viewConfig()->languageBox()->currentText(), QStringLiteral("English"));
+        QCOMPARE(f.window->viewConnect()->titleText(), QString::fromUtf8("No device found！"));
+    }
+
+    void missingDataDirectoryIsCreatedWithItsParents()
+    {
+        const QString home = ardel::test::freshDataHome() + QStringLiteral("/not/yet/there");
+        qputenv("XDG_DATA_HOME", home.toUtf8());
+        QVERIFY(!QDir(home).exists());
+        ardel::chooseLanguage(QStringLiteral("en_US"));
+        QVERIFY(QFile::exists(home + QStringLiteral("/ArdelKeyboard/config.ini")));
+        QCOMPARE(storedLcid(), QStringLiteral("1033"));
+    }
+
+    void switchRewritesConfigAndEveryText()
+    {
+        ShellFixture f({8});
+        MainWindow& w = *f.window;
+        ViewTabConfig* config = w.viewConfig();
+        QCOMPARE(config->languageBox()->currentIndex(), 1);
+
+        config->languageBox()->setCurrentIndex(0);  // "Chinese(简体中文)"
+
+        QCOMPARE(GData::GDataInst().m_lcid, 2052);
+        QCOMPARE(storedLcid(), QStringLiteral("2052"));
+        QCOMPARE(w.closeButton()->toolTip(), table(2052, 2));
+        QCOMPARE(w.minimiseButton()->toolTip(), table(2052, 3));
+        QCOMPARE(w.keyTabButton()->toolTip(), table(2052, 20));
+        QCOMPARE(w.macroTabButton()->toolTip(), table(2052, 21));
+        QCOMPARE(w.lcdTabButton()->toolTip(), table(2052, 905));
+        QCOMPARE(w.configTabButton()->toolTip(), table(2052, 23));
+        QCOMPARE(w.viewConnect()->titleText(), table(2052, 1201));
+        QCOMPARE(w.viewConnect()->thirdLineText(), table(2052, 1203));
+        QCOMPARE(config->resetButton()->text(), table(2052, 410));
+        QCOMPARE(config->restoreButton()->toolTip(), table(2052, 411));
+        QCOMPARE(config->sleepTimeLabel()->text(), table(2052, 741));
+        QCOMPARE(config->keyDelayLabel()->text(), table(2052, 740));
+        QCOMPARE(config->sleepTimeBox()->itemText(3), table(2052, 746));
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(config->keyDelayBox()->itemText(i), QString::number(i + 1) + table(2052, 749));
+            QCOMPARE(config->keyDelayBox()->itemData(i).toInt(), i + 1);
+        }
+        // The language names are literals.
+        QCOMPARE(config->languageBox()->itemText(0), QString::fromUtf8("Chinese(简体中文)"));
+        QCOMPARE(config->languageBox()->itemText(1), QStringLiteral("English"));
+        QVERIFY(table(2052, 2) != table(1033, 2));
+
+        // Back to English, and the next start opens in English.
+        config->languageBox()->setCurrentIndex(1);
+        QCOMPARE(storedLcid(), QStringLiteral("1033"));
+        QCOMPARE(w.keyTabButton()->toolTip(), QStringLiteral("Configuration File"));
+        QCOMPARE(ardel::chooseLanguage(QStringLiteral("zh_CN")), 1033);
+    }
+
+    void windowIsCentredOnTheAvailableArea()
+    {
+        ShellFixture f;
+        ardel::centreOnPrimaryScreen(*f.window);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(f.window->pos(), QPoint(area.x() + (area.width() - 1256) / 2,
+                                         area.y() + (area.height() - 720) / 2));
+    }
+
+    void tabSwitching()
+    {
+        ShellFixture f({8});
+        MainWindow& w = *f.window;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.currentTab(), 1);
+        w.slot_click_tabbtn_key();  // the current tab: nothing changes
+        QCOMPARE(w.currentTab(), 1);
+        QVERIFY(w.viewKey()->isVisible());
+
+        w.slot_click_tabbtn_config();
+        QCOMPARE(w.currentTab(), 4);
+        QVERIFY(w.viewConfig()->isVisible());
+        QVERIFY(!w.viewKey()->isVisible());
+
+        w.slot_click_tabbtn_lcd();
+        QCOMPARE(w.currentTab(), 5);
+        QVERIFY(w.viewLcd()->isVisible());
+        QVERIFY(!w.viewConfig()->isVisible());
+
+        w.slot_click_tabbtn_macro();
+        QCOMPARE(w.currentTab(), 2);
+        QVERIFY(w.viewMacro()->isVisible());
+        QVERIFY(!w.viewLcd()->isVisible());
+
+        w.slot_click_tabbtn_key();
+        QCOMPARE(w.currentTab(), 1);
+        QVERIFY(w.viewKey()->isVisible());
+        QVERIFY(!w.viewMacro()->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.viewKey()));
+    }
+
+    void dragging_data()
+    {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("left at y 89") << 89 << int(Qt::LeftButton) << true;
+        QTest::newRow("left at y 90") << 90 << int(Qt::LeftButton) << false;
+        QTest::newRow("right at y 10") << 10 << int(Qt::RightButton) << false;
+    }
+
+    void dragging()
+    {
+        QFETCH(int, y);
+        QFETCH(int, button);
+        QFETCH(bool, moves);
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        w.move(100, 100);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPoint before = w.pos();
+        const auto b = static_cast<Qt::MouseButton>(button);
+        pressAt(&w, QEvent::MouseButtonPress, b, QPoint(300, y));
+        // The move point lies 40 pixels right and 5 up, still inside the strip.
+        QMouseEvent move(QEvent::MouseMove, QPointF(340, y - 5), QPointF(w.mapToGlobal(QPoint(340, y - 5))),
+                         Qt::NoButton, b, Qt::NoModifier);
+        QApplication::sendEvent(&w, &move);
+        pressAt(&w, QEvent::MouseButtonRelease, b, QPoint(340, y - 5));
+        QCOMPARE(w.pos() != before, moves);
+        if (moves)
+            QCOMPARE(w.pos(), before + QPoint(40, -5));
+    }
+
+    void closingWaitsOnlyForTheTicker()
+    {
+        ShellFixture f;
+        QVERIFY(f.window->tickerRunning());
+        QElapsedTimer t;
+        t.start();
+        f.window.reset();
+        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+        // The hot-plug callback went with the window: a later notice reaches
+        // nothing (a dangling context would be caught by the sanitizer).
+        f.plug(8);
+        ardel::hotplug::pollNow();
+    }
+};
+
+ARDEL_TEST_MAIN(TestAppStart)
+#include "tst_app_start.moc"

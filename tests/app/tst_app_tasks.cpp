@@ -1,0 +1,504 @@
+// The task dispatcher: task codes, queue order, the notification poll, the
+// ticker, keyboard reset and factory restore, the Config tab's settings and
+// the screen-upload frame.
+
+#include "AppTestUtil.h"
+
+#include <QThread>
+
+#include "app/ViewTabConfig.h"
+#include "layouts/ModelLayouts.h"
+#include "layouts/LayoutRoutines.h"
+#include "store/DeviceDB.h"
+#include "views/key/ViewTabKey.h"
+#include "views/lcd/DownLoadLoading.h"
+#include "views/macro/ViewTabMacro.h"
+#include "widgets/MButton.h"
+#include "widgets/MComboxBox.h"
+#include "widgets/tabButton.h"
+
+using namespace apptest;
+
+namespace {
+
+constexpr int kArdel65 = 1;
+constexpr int kArdel75 = 3;
+constexpr int kArdel100 = 8;
+
+int rowsOfProfile1()
+{
+    int n = 0;
+    for (int layer = 0; layer < 4; ++layer) {
+        QVector<KeyboardKey*> keys;
+        n += qMax(0, DeviceDB::getDBInst()->QueryKeyDataInfo(1, layer, keys));
+        qDeleteAll(keys);
+    }
+    return n;
+}
+
+void storeAssignment(int code, int layer, int function)
+{
+    KeyboardKey k;
+    k.profile = 1;
+    k.keyvalue = code;
+    k.fnlayer = layer;
+    k.macrotype = 2;
+    k.macrovalue = function;
+    k.macrodesc = QStringLiteral("custom");
+    QVERIFY(DeviceDB::getDBInst()->InsertKeyData(k) > 0);
+}
+
+QString config(const char* key)
+{
+    QString v;
+    DeviceDB::getDBInst()->readConfigData(1, QString::fromLatin1(key), v);
+    return v;
+}
+
+// The command codes sent since the log was last cleared, in order.
+QVector<int> commandsSent()
+{
+    QVector<int> out;
+    for (const auto& c : ardel::test::sentCommands())
+        out.append(c.first);
+    return out;
+}
+
+} // namespace
+
+class TestAppTasks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void viewCodesQueueTasks_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<int>>("queued");
+        QTest::newRow("key 106 layout file") << "key" << 106 << QList<int>{4};
+        QTest::newRow("key 107 assignment") << "key" << 107 << QList<int>{5};
+        QTest::newRow("key 109 lighting") << "key" << 109 << QList<int>{9};
+        QTest::newRow("macro 201 saved") << "macro" << 201 << QList<int>{7};
+        QTest::newRow("config 504 setting") << "config" << 504 << QList<int>{11};
+        QTest::newRow("lcd 602 clock") << "lcd" << 602 << QList<int>{15};
+        QTest::newRow("key 105 ignored") << "key" << 105 << QList<int>{};
+        QTest::newRow("key 110 ignored") << "key" << 110 << QList<int>{};
+        QTest::newRow("macro 200 ignored") << "macro" << 200 << QList<int>{};
+        QTest::newRow("lcd 601 ignored") << "lcd" << 601 << QList<int>{};
+        QTest::newRow("config 503 ignored") << "config" << 503 << QList<int>{};
+        QTest::newRow("key 5 ignored") << "key" << 5 << QList<int>{};
+    }
+
+    void viewCodesQueueTasks()
+    {
+        QFETCH(QString, view);
+        QFETCH(int, code);
+        QFETCH(QList<int>, queued);
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        VirtualKeyboard::instance().clearLog();
+        if (view == QLatin1String("key"))
+            emit w.viewKey()->signal_keyview_task(code);
+        else if (view == QLatin1String("macro"))
+            emit w.viewMacro()->signal_macroview_task(code);
+        else if (view == QLatin1String("lcd"))
+            emit w.viewLcd()->signal_lcdview_task(code);
+        else
+            emit w.viewConfig()->signal_configview_task(code);
+        QCOMPARE(w.taskList(), queued);
+        // Nothing is sent before the task's turn.
+        QVERIFY(commandsSent().isEmpty());
+    }
+
+    void oneTaskPerStepInOrder()
+    {
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        w.slot_keyview_task(107);
+        w.slot_keyview_task(109);
+        w.slot_macroview_task(201);
+        w.slot_configview_task(504);
+        w.slot_keyview_task(106);
+        QCOMPARE(w.taskList(), QList<int>({5, 9, 7, 11, 4}));
+
+        // What each step sends: the key-map layer write, the lighting, the
+        // macro image, the settings, then the macro image and four layers.
+        const QVector<QVector<int>> expected = {
+            {0x18, 0x11, 0x02, 0xF0},
+            {0x18, 0x13, 0x02},
+            {0x19, 0x15, 0x02},
+            {0x18, 0x17, 0x02},
+            {0x19, 0x15, 0x02, 0x18, 0x11, 0x02, 0xF0, 0x18, 0x11, 0x02, 0xF0, 0x18, 0x11, 0x02, 0xF0, 0x18, 0x11,
+             0x02, 0xF0},
+        };
+        for (int step = 0; step < expected.size(); ++step) {
+            VirtualKeyboard::instance().clearLog();
+            w.run();
+            QCOMPARE(w.taskList().size(), expected.size() - step - 1);
+            QCOMPARE(commandsSent(), expected[step]);
+        }
+    }
+
+    void theLayerWriteUsesTheCurrentLayer()
+    {
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        w.viewKey()->slot_keylayer_leftbuttondown(2);
+        VirtualKeyboard::instance().clearLog();
+        w.slot_keyview_task(107);
+        w.run();
+        QCOMPARE(commandParams(0x11), QVector<int>({2}));
+    }
+
+    void withoutAKeyboardOnlyArrivalAndRemovalRun()
+    {
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        ModalAnswerer answer;
+        w.slot_keyview_task(107);
+        w.slot_macroview_task(201);
+        w.slot_keyview_task(109);
+        w.slot_configview_task(504);
+        w.ResetKeybardData();
+        w.RestoreFactory();
+        w.slot_lcdview_task(602);
+        f.plug(kArdel65);
+        QCOMPARE(w.taskList(), QList<int>({5, 7, 9, 11, 13, 14, 15, 19}));
+        VirtualKeyboard::instance().clearLog();
+        for (int i = 0; i < 7; ++i)
+            w.run();
+        QCOMPARE(w.taskList(), QList<int>({19}));
+        QVERIFY(commandsSent().isEmpty());
+        QVERIFY(answer.seen.isEmpty());
+        w.run();
+        QVERIFY(w.hasDevice());
+        QCOMPARE(commandParams(0x10), QVector<int>({0, 1, 2, 3}));
+        // With a keyboard and nothing queued, a step polls instead.
+        w.run();
+        QVERIFY(w.taskList().isEmpty());
+    }
+
+    void notificationSwitchesTheMacLegends()
+    {
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        const int id = f.ids.first();
+        qint64 now = 5000000;
+        MainWindow::setWallClock([&]() { return now; });
+        ViewTabKey* key = w.viewKey();
+        QVERIFY(key->macLayout());
+        QCOMPARE(key->legends().value(0xA2), QStringLiteral("Cmd_L"));
+        QCOMPARE(key->legends().value(0xA7), QStringLiteral("Ctrl_R"));
+        const QString shiftRight = key->legends().value(0xA5);
+
+        VirtualKeyboard::instance().sendNotify(id, 0);
+        w.run();
+        QVERIFY(!key->macLayout());
+        QCOMPARE(key->legends().value(0xA2), QStringLiteral("Opt_L"));
+        QCOMPARE(key->legends().value(0xA3), QStringLiteral("Cmd_L"));
+        QCOMPARE(key->legends().value(0xA5), shiftRight);
+
+        // Within 300 ms of the last poll nothing is read.
+        VirtualKeyboard::instance().sendNotify(id, 1);
+        now += 299;
+        w.run();
+        QVERIFY(!key->macLayout());
+        now += 1;
+        w.run();
+        QVERIFY(key->macLayout());
+        QCOMPARE(key->legends().value(0xA2), QStringLiteral("Cmd_L"));
+        QCOMPARE(key->legends().value(0xA4), QStringLiteral("Cmd_R"));
+
+        // A clock that wrapped its 24 bits below the last stamp polls at once.
+        now = (qint64(1) << 24) * 3 - 10;
+        w.run();
+        VirtualKeyboard::instance().sendNotify(id, 0);
+        now = (qint64(1) << 24) * 3 + 5;
+        w.run();
+        QVERIFY(!key->macLayout());
+
+        // Another report than the notification changes nothing.
+        VirtualKeyboard::instance().sendNotify(id, 1);
+        {
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            VirtualKeyboard::instance().firmware(id)->configInput.last()[1] = char(0xB2);
+        }
+        now += 1000;
+        w.run();
+        QVERIFY(!key->macLayout());
+    }
+
+    void ticksAreCoalesced()
+    {
+        ShellFixture f({kArdel65});
+        MainWindow& w = *f.window;
+        QVERIFY(w.tickerRunning());
+        for (int i = 0; i < 20; ++i)
+            w.slot_configview_task(504);
+        // The GUI thread is busy for a while; the ticker keeps ticking.
+        QThread::msleep(200);
+        QCoreApplication::processEvents();
+        const int ran = 20 - w.taskList().size();
+        QVERIFY2(ran >= 0 && ran <= 3, qPrintable(QString::number(ran)));
+        // and the ticker goes on afterwards
+        QTRY_VERIFY(w.taskList().isEmpty());
+    }
+
+    void stepsNeverNest()
+    {
+        ShellFixture f({kArdel65});
+        MainWindow& w = *f.window;
+        w.slot_configview_task(501);  // reset confirmed: task 13
+        w.slot_keyview_task(107);     // task 5
+        QList<int> whileOpen;
+        ModalAnswerer answer;
+        answer.holdPolls = 30;  // keep the message open while ticks arrive
+        answer.onOpen = [&](QDialog*) { whileOpen = w.taskList(); };
+        VirtualKeyboard::instance().clearLog();
+        w.run();
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(whileOpen, QList<int>({5}));
+        QCOMPARE(w.taskList(), QList<int>({5}));
+        QCOMPARE(commandParams(0x11), QVector<int>({0, 1, 2, 3}));
+    }
+
+    void resetAndRestore_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<bool>("acknowledged");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("questionTitle");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        const QString resetQ = QStringLiteral("Resetting the keyboard will erase all keyboard data. Continue?");
+        const QString restoreQ = QStringLiteral("Restoring factory settings will erase all data. Continue?");
+        QTest::newRow("reset") << false << true << resetQ << "Reset keyboard" << "Keyboard Reset Successfully!"
+                               << "Reset Keyboard";
+        QTest::newRow("reset not acknowledged")
+            << false << false << resetQ << "Reset keyboard"
+            << "Keyboard Reset Failed! Please reconnect the keyboard and try again." << "Reset Keyboard";
+        QTest::newRow("restore") << true << true << restoreQ << "Factory Restore"
+                                 << "Restore Factory Settings Successfully!" << "Factory Restore";
+        QTest::newRow("restore not acknowledged")
+            << true << false << restoreQ << "Factory Restore"
+            << "Restore Factory Settings Failed! Please reconnect the keyboard and try again." << "Factory Restore";
+    }
+
+    void resetAndRestore()
+    {
+        QFETCH(bool, restore);
+        QFETCH(bool, acknowledged);
+        QFETCH(QString, question);
+        QFETCH(QString, questionTitle);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        ViewTabConfig* cfg = w.viewConfig();
+        const int id = f.ids.first();
+        storeAssignment(0x04, 2, 0x05);
+        w.viewKey()->slot_keylayer_leftbuttondown(2);
+        cfg->sleepTimeBox()->setCurrentIndex(3);  // "10min", stored as "3"
+        f.drain();
+        QCOMPARE(config("sleep_time"), QStringLiteral("3"));
+        const int defaults =
+            ardel::layouts::defaultAssignments(ardel::layouts::layoutForModelType(kArdel100)).size();
+        QVERIFY(defaults > 0);
+
+        // NO changes nothing.
+        {
+            ModalAnswerer no({0});
+            VirtualKeyboard::instance().clearLog();
+            if (restore)
+                cfg->slot_click_restore_factory();
+            else
+                cfg->slot_click_resetkb();
+            QCOMPARE(no.seen.size(), 1);
+            QCOMPARE(no.seen[0].text, question);
+            QCOMPARE(no.seen[0].title, questionTitle);
+            QVERIFY(w.taskList().isEmpty());
+            QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 2), 0x05);
+            QCOMPARE(config("sleep_time"), QStringLiteral("3"));
+            QVERIFY(commandsSent().isEmpty());
+        }
+
+        if (!acknowledged)
+            VirtualKeyboard::instance().firmware(id)->ackFaults[0x11] = ardel::test::AckFault::Never;
+        ModalAnswerer yes({1});
+        VirtualKeyboard::instance().clearLog();
+        if (restore)
+            cfg->slot_click_restore_factory();
+        else
+            cfg->slot_click_resetkb();
+        QCOMPARE(w.taskList(), QList<int>({restore ? 14 : 13}));
+        // The store changes at once.
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 2), 0);
+        QCOMPARE(GData::GDataInst().m_key_layer, 0);
+
+        w.run();
+        QVERIFY(w.taskList().isEmpty());
+        QCOMPARE(rowsOfProfile1(), defaults);
+        QCOMPARE(w.viewKey()->currentLayer(), 0);
+        QCOMPARE(commandParams(0x11, id).toList().toSet().size(), 4);
+        QCOMPARE(commandsSent().count(0xF0), 4);
+        QCOMPARE(yes.seen.size(), 2);
+        QCOMPARE(yes.seen[1].text, message);
+        QCOMPARE(yes.seen[1].title, title);
+        // The layer written last carries what the store holds: nothing on
+        // layer 3 but the filler.
+        const QByteArray layer3 = VirtualKeyboard::instance().firmware(id)->layers[3];
+        if (acknowledged)
+            QCOMPARE(layer3.count(char(0x03)), 191);
+        QCOMPARE(config("sleep_time"), restore ? QStringLiteral("1") : QStringLiteral("3"));
+        if (restore) {
+            QCOMPARE(cfg->sleepTimeBox()->currentIndex(), 1);
+            QCOMPARE(cfg->keyDelayBox()->currentData().toInt(), 2);
+        }
+        // Neither sends the macro image.
+        QVERIFY(!commandsSent().contains(0x19));
+    }
+
+    void resetAfterTheKeyboardHasGone()
+    {
+        // The removal handled first: the reset's task is dropped, silently.
+        ShellFixture f({kArdel75});
+        MainWindow& w = *f.window;
+        ModalAnswerer answer;
+        f.unplug(f.ids.first());
+        w.slot_configview_task(501);
+        QCOMPARE(w.taskList(), QList<int>({20, 13}));
+        f.drain();
+        QVERIFY(!w.hasDevice());
+        QVERIFY(w.taskList().isEmpty());
+        QVERIFY(answer.seen.isEmpty());
+    }
+
+    void resetOfAKeyboardThatIsGoing()
+    {
+        // The reset runs before the removal: its transfers fail, and the
+        // message says so.
+        ShellFixture f({kArdel75});
+        MainWindow& w = *f.window;
+        ModalAnswerer answer;
+        w.slot_configview_task(501);
+        f.unplug(f.ids.first());
+        QCOMPARE(w.taskList(), QList<int>({13, 20}));
+        f.drain();
+        QVERIFY(!w.hasDevice());
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text,
+                 QStringLiteral("Keyboard Reset Failed! Please reconnect the keyboard and try again."));
+    }
+
+    void configRows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("rows");
+        QTest::newRow("Ardel65") << kArdel65 << false;
+        QTest::newRow("Ardel75") << kArdel75 << false;
+        QTest::newRow("Ardel100") << kArdel100 << true;
+    }
+
+    void configRows()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, rows);
+        ShellFixture f({type});
+        ViewTabConfig* cfg = f.window->viewConfig();
+        QCOMPARE(!cfg->sleepTimeBox()->isHidden(), rows);
+        QCOMPARE(!cfg->sleepTimeLabel()->isHidden(), rows);
+        QCOMPARE(!cfg->keyDelayBox()->isHidden(), rows);
+        QCOMPARE(!cfg->keyDelayLabel()->isHidden(), rows);
+        QVERIFY(!cfg->resetButton()->isHidden());
+        QVERIFY(!cfg->restoreButton()->isHidden());
+    }
+
+    void configSettings()
+    {
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        ViewTabConfig* cfg = w.viewConfig();
+        // Filled from the seed values 1 and 2 without storing or reporting.
+        QCOMPARE(cfg->sleepTimeBox()->currentText(), QStringLiteral("2min"));
+        QCOMPARE(cfg->keyDelayBox()->currentData().toInt(), 2);
+        QCOMPARE(cfg->keyDelayBox()->currentText(), QStringLiteral("2Level"));
+        QVERIFY(w.taskList().isEmpty());
+
+        cfg->sleepTimeBox()->setCurrentIndex(3);
+        QCOMPARE(config("sleep_time"), QStringLiteral("3"));
+        QCOMPARE(w.taskList(), QList<int>({11}));
+        VirtualKeyboard::instance().clearLog();
+        w.run();
+        QCOMPARE(commandParams(0x17), QVector<int>({1}));
+
+        cfg->keyDelayBox()->setCurrentIndex(4);
+        QCOMPARE(config("key_respondtime"), QStringLiteral("5"));
+
+        // A stored value outside the items leaves the box without a selection.
+        DeviceDB::getDBInst()->updateConfigData(1, QStringLiteral("key_respondtime"), QStringLiteral("9"));
+        f.drain();
+        cfg->execute_task(505);
+        QCOMPARE(cfg->keyDelayBox()->currentIndex(), -1);
+        QCOMPARE(cfg->sleepTimeBox()->currentIndex(), 3);
+        QVERIFY(w.taskList().isEmpty());
+    }
+
+    void uploadHoldsTheQueueBack()
+    {
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        w.slot_lcdview_task(603);
+        QVERIFY(w.uploadInProgress());
+        QVERIFY(w.loadingDialog());
+        QCOMPARE(w.loadingDialog()->percentageText(), QStringLiteral("Loading: 1%"));
+        QVERIFY(!w.keyTabButton()->isEnabled());
+        QVERIFY(!w.macroTabButton()->isEnabled());
+        QVERIFY(!w.lcdTabButton()->isEnabled());
+        QVERIFY(!w.configTabButton()->isEnabled());
+        QVERIFY(!w.viewLcd()->isEnabled());
+
+        // An arrival during the upload waits.
+        f.plug(kArdel65);
+        w.slot_keyview_task(107);
+        QCOMPARE(w.taskList(), QList<int>({19, 5}));
+        w.run();
+        QCOMPARE(w.taskList(), QList<int>({19, 5}));
+
+        QTRY_VERIFY(!w.uploadInProgress());
+        QVERIFY(!w.loadingDialog());
+        QVERIFY(w.keyTabButton()->isEnabled());
+        QVERIFY(w.viewLcd()->isEnabled());
+        QTRY_COMPARE(w.connectedDevices().size(), 2);
+        QTRY_VERIFY(w.taskList().isEmpty());
+
+        // A second upload after the first has ended.
+        w.slot_lcdview_task(603);
+        QVERIFY(w.uploadInProgress());
+        QTRY_VERIFY(!w.uploadInProgress());
+    }
+
+    void progressReachesTheDialog()
+    {
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        w.slot_lcddata_task(40);  // no dialog: ignored
+        w.slot_lcdview_task(603);
+        DownLoadLoading* dialog = w.loadingDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(dialog->size(), QSize(395, 150));
+        QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(dialog->barValue(), 0);
+        w.slot_lcddata_task(37);
+        QCOMPARE(dialog->percentageText(), QStringLiteral("Loading: 37%"));
+        QCOMPARE(dialog->barValue(), 37);
+        w.slot_lcddata_task(100);
+        QVERIFY(!w.loadingDialog());
+        QTRY_VERIFY(!w.uploadInProgress());
+        QVERIFY(w.keyTabButton()->isEnabled());
+    }
+};
+
+ARDEL_TEST_MAIN(TestAppTasks)
+#include "tst_app_tasks.moc"
