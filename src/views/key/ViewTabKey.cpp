@@ -305,16 +305,14 @@ QString ViewTabKey::deviceName() const
     return m_label_devicename ? m_label_devicename->text() : QString();
 }
 
-QMap<int, QString> ViewTabKey::legends() const
+QString ViewTabKey::legendOf(int function, const QString& caption) const
 {
-    QMap<int, QString> out;
-    if (!m_keyboard)
-        return out;
-    for (int i = 0; const KEY_INFO* key = m_keyboard->getKeyInfo(i); ++i) {
-        if (!key->desc.isEmpty())
-            out.insert(key->key_value, key->desc);
+    if (m_mac_layout) {
+        const QString mac = macLegend(function);
+        if (!mac.isEmpty())
+            return mac;
     }
-    return out;
+    return caption;
 }
 
 // ---------------------------------------------------------------------------
@@ -426,19 +424,16 @@ void ViewTabKey::loadKeyData()
         return;
     m_keyboard->setAllKeyCheck(false);
     m_keyboard->resetTipKey();
+    m_legends.clear();
 
     QVector<KeyboardKey*> list;
     if (DeviceDB::getDBInst()->QueryKeyDataInfo(m_cur_profile, m_cur_layer, list) >= 1) {
         for (const KeyboardKey* key : qAsConst(list)) {
             if (key->macrotype != kMacroTypeKey)
                 continue;
-            QString text = key->macrodesc;
-            if (m_mac_layout) {
-                const QString mac = macLegend(key->macrovalue);
-                if (!mac.isEmpty())
-                    text = mac;
-            }
+            const QString text = legendOf(key->macrovalue, key->macrodesc);
             setTipKey(key->keyvalue, QString(), text, key->macrovalue);
+            m_legends.insert(key->keyvalue, text);
         }
     }
     qDeleteAll(list);
@@ -606,13 +601,9 @@ void ViewTabKey::addKeyMacro(KeyboardKey& key)
     if (id > 0) {
         if (key.macrotype == kMacroTypeKey) {
             // The same legend as the layer's next redraw shows.
-            QString text = key.macrodesc;
-            if (m_mac_layout) {
-                const QString mac = macLegend(key.macrovalue);
-                if (!mac.isEmpty())
-                    text = mac;
-            }
+            const QString text = legendOf(key.macrovalue, key.macrodesc);
             setTipKey(key.keyvalue, QString(), text, key.macrovalue);
+            m_legends.insert(key.keyvalue, text);
         }
         if (m_keyboard)
             m_keyboard->setCurrentKeyValue(-1);
@@ -620,6 +611,7 @@ void ViewTabKey::addKeyMacro(KeyboardKey& key)
         if (m_keyboard)
             m_keyboard->setCurrentKeyValue(-1);
         setTipKey(key.keyvalue, QString(), QString(), 0);
+        m_legends.remove(key.keyvalue);
     }
     if (m_keyboard)
         m_keyboard->update();

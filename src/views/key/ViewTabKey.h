@@ -112,8 +112,9 @@ public:
     int currentPage() const { return m_cur_page; }
     bool macLayout() const { return m_mac_layout; }
     QString deviceName() const;
-    // The legend on each key of the picture that shows one (key code -> text).
-    QMap<int, QString> legends() const;
+    // The legend of each stored assignment of the current layer (key code
+    // -> text), as drawn on that key when the picture has it.
+    QMap<int, QString> legends() const { return m_legends; }
 
     KeyboardCtrl* keyboard() const { return m_keyboard; }
     KeyTypeList* keyTypeList() const { return m_list_keytype; }
@@ -145,6 +146,7 @@ private:
     void initModelLayout();
     void specialModelLayout();
     bool hasLightingPage() const;
+    QString legendOf(int function, const QString& caption) const;
 
     int m_cur_page = 1;
     int m_model_type = 0;
@@ -157,6 +159,7 @@ private:
     QVector<DeviceInfo> m_seen_devices;
 
     std::unique_ptr<LayoutForwarder> m_layout_target;
+    QMap<int, QString> m_legends;
 
     CustomArea* m_area_vline = nullptr;
     CustomArea* m_area_hline = nullptr;

@@ -459,24 +459,25 @@ void TestKeyboardCtrl::keyImagesFromTheTheme()
     if (!keytest::resourceExists(":/theme/theme1/key/key_0x28.png")
         || !keytest::resourceExists(":/theme/theme1/key/key_iso_0x28.png"))
         QSKIP("the theme's key images are not in this build");
-    const QImage plain(":/theme/theme1/key/key_0x28.png");
-    const QImage isoImage(":/theme/theme1/key/key_iso_0x28.png");
+    const QImage plain = QImage(":/theme/theme1/key/key_0x28.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage isoImage = QImage(":/theme/theme1/key/key_iso_0x28.png").convertToFormat(QImage::Format_ARGB32);
+    const auto argb = [](const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); };
 
     Picture p;
     p.ctrl.addKeyItem("Enter", "Enter", 40, QRect(0, 0, 99, 99), "");
     p.ctrl.addKeyItem("A", "A", 4, QRect(200, 0, 49, 49), "");
-    QCOMPARE(p.ctrl.getKeyInfo(0)->pixmap_normal.toImage(), plain.copy(0, 0, plain.width() / 2, plain.height()));
-    QCOMPARE(p.ctrl.getKeyInfo(0)->pixmap_hover.toImage(),
+    QCOMPARE(argb(p.ctrl.getKeyInfo(0)->pixmap_normal), plain.copy(0, 0, plain.width() / 2, plain.height()));
+    QCOMPARE(argb(p.ctrl.getKeyInfo(0)->pixmap_hover),
              plain.copy(plain.width() / 2, 0, plain.width() / 2, plain.height()));
 
     // Under the flag the re-laid Enter loads the ISO image; key A assigned
     // Enter keeps the plain one.
     p.ctrl.setISOLayout(true);
     p.ctrl.setKeyLayout(40, "Enter", "Enter", QRect(0, 0, 99, 99));
-    QCOMPARE(p.ctrl.getKeyInfo(0)->pixmap_normal.toImage(),
+    QCOMPARE(argb(p.ctrl.getKeyInfo(0)->pixmap_normal),
              isoImage.copy(0, 0, isoImage.width() / 2, isoImage.height()));
     p.ctrl.setTipKey(4, "", "Ent", 40);
-    QCOMPARE(p.ctrl.getKeyInfo(1)->pixmap_normal.toImage(), plain.copy(0, 0, plain.width() / 2, plain.height()));
+    QCOMPARE(argb(p.ctrl.getKeyInfo(1)->pixmap_normal), plain.copy(0, 0, plain.width() / 2, plain.height()));
 
     // The ISO Enter's image sits at (35, 33) from its corner, another at (15, 8).
     const QImage image = keytest::render(&p.ctrl);
