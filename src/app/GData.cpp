@@ -2,24 +2,10 @@
 
 #include <QSettings>
 
-// The language tables are compiled into the program's library; naming their
-// resource initialiser keeps them in every executable that uses GData. (The
-// initialiser lives in the global namespace, so this may not sit in an
-// unnamed one.)
-static void registerLanguageTables()
-{
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(language);
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
-
 namespace {
 
 QSettings* openLanguageTable(int lcid)
 {
-    registerLanguageTables();
     const QString path = lcid == 2052 ? QStringLiteral(":/language/2052.ini") : QStringLiteral(":/language/1033.ini");
     auto* table = new QSettings(path, QSettings::IniFormat);
     table->setIniCodec("UTF-8");

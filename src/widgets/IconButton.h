@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QColor>
-#include <QList>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+
+#include "widgets/IconCaptionLook.h"
 
 // Button with a background sprite, an icon sprite and a caption to the right
 // of the icon. Both sprites hold one frame per state (normal, hover,
@@ -29,12 +28,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<QPixmap> m_bkgFrames;
-    int m_bkgCount = 0;
-    QList<QPixmap> m_iconFrames;
-    int m_iconCount = 0;
-    QRect m_iconRect;
-    QList<QColor> m_colors;
-    int m_state = 0;
-    QString m_caption;
+    ardel::IconCaptionLook m_look;
 };

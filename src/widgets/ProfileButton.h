@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QColor>
-#include <QList>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+
+#include "widgets/IconCaptionLook.h"
 
 // Like IconButton, but the caption is centred on the whole button and can be
 // replaced.
@@ -30,12 +29,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<QPixmap> m_bkgFrames;
-    int m_bkgCount = 0;
-    QList<QPixmap> m_iconFrames;
-    int m_iconCount = 0;
-    QRect m_iconRect;
-    QList<QColor> m_colors;
-    int m_state = 0;
-    QString m_caption;
+    ardel::IconCaptionLook m_look;
 };

@@ -204,6 +204,19 @@ private slots:
         QCOMPARE(ardel::chooseLanguage(QStringLiteral("zh_CN")), 1033);
     }
 
+    void shellTextsExistInBothTables()
+    {
+        // Every text number the shell, the Config tab, the connection page
+        // and the progress dialog ask for.
+        const int numbers[] = {2,   3,   20,  21,  23,  80,  81,  82,  83,  400, 410, 411, 740, 741,
+                               743, 744, 745, 746, 749, 861, 905, 950, 951, 952, 953, 1201, 1202, 1203,
+                               1208, 1209};
+        for (int n : numbers) {
+            QVERIFY2(!table(1033, n).isEmpty(), qPrintable(QString::number(n)));
+            QVERIFY2(!table(2052, n).isEmpty(), qPrintable(QString::number(n)));
+        }
+    }
+
     void windowIsCentredOnTheAvailableArea()
     {
         ShellFixture f;

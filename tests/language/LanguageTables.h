@@ -18,15 +18,6 @@
 
 #include <algorithm>
 
-// The resource objects sit in the program's static library; naming their
-// initialisers makes the linker keep them in a test executable that does not
-// otherwise refer to them. Registering twice is harmless.
-inline void ardelInitLanguageAndFontResources()
-{
-    Q_INIT_RESOURCE(language);
-    Q_INIT_RESOURCE(fonts);
-}
-
 namespace ardel::test {
 
 inline QString englishTablePath() { return QStringLiteral(":/language/1033.ini"); }
@@ -45,7 +36,6 @@ struct LanguageTable
 
 inline LanguageTable readLanguageTable(const QString& path)
 {
-    ardelInitLanguageAndFontResources();
     LanguageTable table;
     QSettings settings(path, QSettings::IniFormat);
     settings.setIniCodec("UTF-8");

@@ -26,7 +26,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { ardelInitLanguageAndFontResources(); }
 
     void tableLoadsWithoutError_data() { addTableRows(); }
     void tableLoadsWithoutError()
