@@ -3,11 +3,39 @@
 #include <QLabel>
 
 #include "app/GData.h"
-#include "layouts/ModelLayouts.h"
+#include "device/ProtocolData.h"
 #include "device/SupportedModels.h"
+#include "layouts/LayoutRoutines.h"
+#include "layouts/LayoutTarget.h"
+#include "layouts/ModelLayouts.h"
 #include "store/DeviceDB.h"
+#include "views/key/FunctionCategories.h"
+#include "views/key/KeyFuncControl.h"
+#include "views/key/KeyLayerList.h"
+#include "views/key/KeyTypeList.h"
+#include "views/key/KeyTypeTab.h"
+#include "views/key/KeyValueList.h"
+#include "views/key/KeyboardCtrl.h"
+#include "widgets/CustomArea.h"
+#include "widgets/MButton.h"
 
 namespace {
+
+constexpr int kTaskKeyTest = 100;
+constexpr int kTaskKeyLegends = 101;
+constexpr int kTaskLoadDevice = 102;
+constexpr int kTaskPreDevice = 103;
+constexpr int kTaskNextDevice = 104;
+constexpr int kTaskResetKeys = 105;
+constexpr int kTaskKeyStored = 107;
+constexpr int kTaskReadLayers = 108;
+constexpr int kTaskLanguage = 110;
+
+constexpr int kMacroTypeKey = 2;
+constexpr int kFillerCode = 3;
+
+// Pages of the navigation list.
+enum Page { kPageKeymap = 1, kPageLayouts = 2, kPageDocuments = 3, kPageKeyTest = 4, kPageLight = 5 };
 
 // Legends of four modifiers while the keyboard is in its Mac layout.
 QString macLegend(int code)
@@ -21,10 +49,90 @@ QString macLegend(int code)
     }
 }
 
+// Navigation rows: text number at start, icon, page.
+struct NavigationRow
+{
+    int text;
+    const char* icon;
+    int page;
+};
+
+constexpr NavigationRow kNavigationRows[] = {
+    { 910, ":/theme/theme1/icon/list_icon_key.png", kPageKeymap },
+    { 911, ":/theme/theme1/icon/list_icon_layout.png", kPageLayouts },
+    { 912, ":/theme/theme1/icon/list_icon_doc.png", kPageDocuments },
+    { 913, ":/theme/theme1/icon/list_icon_keytest.png", kPageKeyTest },
+    { 909, ":/theme/theme1/icon/list_icon_light.png", kPageLight },
+};
+// The fifth row reads "Light" after a language switch.
+constexpr int kNavigationTexts[] = { 910, 911, 912, 913, 980 };
+
+// Catalogue tabs: text number and width.
+constexpr int kCatalogueTabTexts[] = { 921, 922, 923, 924, 925, 926 };
+constexpr int kCatalogueTabWidths[] = { 72, 72, 77, 82, 92, 72 };
+
+// Navigation rows the device load shows and hides.
+constexpr int kRowLayouts = 1;
+constexpr int kRowLight = 4;
+
+QString lan(int id)
+{
+    return GData::GDataInst().GetLan(id);
+}
+
 } // namespace
+
+// What the layout routines drive: the picture through the view's
+// forwarders, and the layout-option switches.
+class ViewTabKey::LayoutForwarder : public ardel::layouts::LayoutTarget
+{
+public:
+    explicit LayoutForwarder(ViewTabKey& view)
+        : m_view(view)
+    {
+    }
+
+    void clearAllKeys() override
+    {
+        if (m_view.m_keyboard)
+            m_view.m_keyboard->clearAllKeys();
+    }
+    void setWidthAndHeight(int w, int h) override
+    {
+        if (m_view.m_keyboard)
+            m_view.m_keyboard->setWidthAndHeight(w, h);
+    }
+    void addKeyItem(const QString& name, const QString& desc, int code, const QRect& rect,
+                    const QString& image) override
+    {
+        m_view.addKeyItem(name, desc, code, rect, image);
+    }
+    void setKeyLayout(int code, const QString& name, const QString& desc, const QRect& rect,
+                      const QString& image) override
+    {
+        m_view.setKeyLayout(code, name, desc, rect, image);
+    }
+    void removeKeyItem(int code) override { m_view.removeKeyItem(code); }
+    void setISOLayout(bool iso) override { m_view.setISOLayout(iso); }
+
+    // The switches live on the LAYOUTS page, which the layout options build.
+    void setIsoEnterSwitch(bool) override {}
+    void setSplitBackspaceSwitch(bool) override {}
+    void setSplitLeftShiftSwitch(bool) override {}
+
+    void repaintKeyboard() override
+    {
+        if (m_view.m_keyboard)
+            m_view.m_keyboard->update();
+    }
+
+private:
+    ViewTabKey& m_view;
+};
 
 ViewTabKey::ViewTabKey(QWidget* parent)
     : QWidget(parent)
+    , m_layout_target(new LayoutForwarder(*this))
 {
     setPalette(QPalette(QColor(30, 30, 30)));
     setAutoFillBackground(true);
@@ -37,35 +145,195 @@ ViewTabKey::~ViewTabKey()
     m_seen_devices.clear();
 }
 
+// ---------------------------------------------------------------------------
+// Screen
+
 void ViewTabKey::init_ui()
 {
+    const int W = width();
+    const int H = height();
+
+    m_area_vline = new CustomArea(this);
+    m_area_vline->setGeometry(180, 0, 2, H - 1);
+    m_area_vline->setAreaColor(QColor(52, 52, 52));
+
+    m_area_hline = new CustomArea(this);
+    m_area_hline->setGeometry(182, H - 250, W - 183, 2);
+    m_area_hline->setAreaColor(QColor(52, 52, 52));
+
+    m_list_keytype = new KeyTypeList(this);
+    m_list_keytype->setGeometry(0, 0, 180, H - 1);
+    for (const NavigationRow& row : kNavigationRows)
+        m_list_keytype->addItem(lan(row.text), QString::fromLatin1(row.icon), row.page);
+    m_list_keytype->setSelectKeyType(0);
+
+    m_list_keylayer = new KeyLayerList(this);
+    m_list_keylayer->setGeometry(220, 15, 139, 20);
+    m_list_keylayer->setText(QStringLiteral("LAYER"));
+    for (int layer = 0; layer < 4; ++layer)
+        m_list_keylayer->addKeyLayer(QString::number(layer), layer);
+
+    m_label_devicebkg = new QLabel(this);
+    m_label_devicebkg->setGeometry(W - 130, 0, 61, 24);
+    m_label_devicebkg->setStyleSheet(QStringLiteral(
+        "border-image:url(:/theme/theme1/bkg_devicename.png) 8 8 8 8 stretch stretch; border-width: 8px 8px 8px 8px;"));
+
     m_label_devicename = new QLabel(this);
-    m_label_devicename->setGeometry(20, 15, 400, 30);
-    m_label_devicename->setStyleSheet(QStringLiteral("color:#ffffff;"));
-    m_cur_page = 1;
-    resetLanguage();
+    m_label_devicename->setGeometry(W - 130, 0, 61, 24);
+    m_label_devicename->setText(QStringLiteral("Ardel65"));
+    m_label_devicename->setAlignment(Qt::AlignCenter);
+    m_label_devicename->setStyleSheet(QStringLiteral("color:#050505;"));
+
+    m_btn_predevice = new MButton(this);
+    m_btn_predevice->setGeometry(W - 62, 0, 29, 25);
+    m_btn_predevice->setPixmap(QStringLiteral(":/theme/theme1/btn_predevice.png"), 0);
+    m_btn_predevice->setToolTip(lan(914));
+    m_btn_predevice->setCursor(Qt::PointingHandCursor);
+
+    m_btn_nextdevice = new MButton(this);
+    m_btn_nextdevice->setGeometry(W - 33, 0, 29, 25);
+    m_btn_nextdevice->setPixmap(QStringLiteral(":/theme/theme1/btn_nextdevice.png"), 0);
+    m_btn_nextdevice->setToolTip(lan(915));
+    m_btn_nextdevice->setCursor(Qt::PointingHandCursor);
+
+    m_label_kbframe = new QLabel(this);
+    m_label_kbframe->setGeometry(215, 50, 942, 345);
+    m_label_kbframe->setStyleSheet(QStringLiteral(
+        "border-image: url(:/theme/theme1/kb_frame.png) 8 8 8 8 stretch stretch; border-width: 8px 8px 8px 8px;"));
+
+    m_keyboard = new KeyboardCtrl(this);
+    m_keyboard->setGeometry(215, 50, 942, 345);
+    m_keyboard->setKeyboardMode(1);
+    m_keyboard->setNullKeyImage(QStringLiteral(":/theme/theme1/key/key_null.png"));
+    m_keyboard->setKeyBkgImage(QStringLiteral(":/theme/theme1/key/key_bkg_50.png"),
+                               QStringLiteral(":/theme/theme1/key/key_hover_bkg_50.png"));
+    m_keyboard->setISOKeyBkgImage(QStringLiteral(":/theme/theme1/key/key_iso_bkg_50.png"),
+                                  QStringLiteral(":/theme/theme1/key/key_iso_hover_bkg_50.png"));
+
+    // KEYMAP page.
+    m_tab_keytype = new KeyTypeTab(this);
+    m_tab_keytype->setGeometry(220, 435, 500, 20);
+    for (int i = 0; i < 6; ++i)
+        m_tab_keytype->addItem(lan(kCatalogueTabTexts[i]), kCatalogueTabWidths[i]);
+    m_tab_keytype->setSelectKeyType(0);
+
+    m_keyfunc = new KeyFuncControl(this);
+    m_keyfunc->setGeometry(220, 465, W - 225, H - 470);
+    m_keyfunc->initItemInfo();
+
+    m_list_keyvalue = new KeyValueList(this);
+    m_list_keyvalue->setGeometry(220, 465, W - 225, H - 470);
+    m_list_keyvalue->hide();
+
+    m_cur_page = kPageKeymap;
+
+    connect(m_list_keytype, SIGNAL(signal_keytype_leftbuttondown(int)), this, SLOT(slot_keytype_leftbuttondown(int)));
+    connect(m_list_keylayer, SIGNAL(signal_keylayer_leftbuttondown(int)), this,
+            SLOT(slot_keylayer_leftbuttondown(int)));
+    connect(m_btn_predevice, SIGNAL(clicked()), this, SLOT(slot_click_pre_device()));
+    connect(m_btn_nextdevice, SIGNAL(clicked()), this, SLOT(slot_click_next_device()));
+    connect(m_keyboard, SIGNAL(signal_keyboard_mousePressKey(int)), this, SLOT(slot_keyboard_mousePressKey(int)));
+    connect(m_tab_keytype, SIGNAL(signal_keytype_tab_leftbuttondown(int)), this,
+            SLOT(slot_keytype_tab_leftbuttondown(int)));
+    connect(m_keyfunc, SIGNAL(signal_keyfunc_leftbuttonup(int)), this, SLOT(slot_keyfunc_leftbuttonup(int)));
+    connect(m_list_keyvalue, SIGNAL(signal_keyvalue_leftbuttondown(int)), this,
+            SLOT(slot_keyvalue_leftbuttondown(int)));
 }
 
 void ViewTabKey::uninit_ui()
 {
 }
 
+void ViewTabKey::uishow_keymap(bool show)
+{
+    if (!m_tab_keytype)
+        return;
+    m_tab_keytype->setVisible(show);
+    m_keyfunc->setVisible(show);
+    m_list_keyvalue->hide();
+}
+
+void ViewTabKey::uishow_keylayouts(bool)
+{
+    // The option rows come with the layout options.
+}
+
+void ViewTabKey::uishow_keydoc(bool)
+{
+    // The Save and Load rows come with the layout file.
+}
+
+void ViewTabKey::uishow_keytest(bool show)
+{
+    // The key tester and its Reset button take the place of the layer row
+    // and the picture.
+    if (!m_keyboard)
+        return;
+    m_list_keylayer->setVisible(!show);
+    m_keyboard->setVisible(!show);
+}
+
+void ViewTabKey::uishow_keylight(bool)
+{
+    // The lighting controls come with the lighting panel.
+}
+
+void ViewTabKey::LoadLightModeData()
+{
+}
+
+void ViewTabKey::UpdateLightModeControl()
+{
+}
+
+void ViewTabKey::resetLanguage()
+{
+    if (!m_list_keytype)
+        return;
+    for (int i = 0; i < 5; ++i)
+        m_list_keytype->setItemText(i, lan(kNavigationTexts[i]));
+    m_btn_predevice->setToolTip(lan(914));
+    m_btn_nextdevice->setToolTip(lan(915));
+    for (int i = 0; i < 6; ++i)
+        m_tab_keytype->setItemText(i, lan(kCatalogueTabTexts[i]));
+    m_tab_keytype->update();
+    LoadLightModeData();
+}
+
+QString ViewTabKey::deviceName() const
+{
+    return m_label_devicename ? m_label_devicename->text() : QString();
+}
+
+QString ViewTabKey::legendOf(int function, const QString& caption) const
+{
+    if (m_mac_layout) {
+        const QString mac = macLegend(function);
+        if (!mac.isEmpty())
+            return mac;
+    }
+    return caption;
+}
+
+// ---------------------------------------------------------------------------
+// Tasks
+
 void ViewTabKey::execute_task(int task_cmd)
 {
     switch (task_cmd) {
-    case 100:
+    case kTaskKeyTest:
         LoadKeyTestLayout();
         break;
-    case 101:
+    case kTaskKeyLegends:
         loadKeyData();
         break;
-    case 102:
+    case kTaskLoadDevice:
         loadDevice();
         break;
-    case 105:
+    case kTaskResetKeys:
         resetKeyData();
         break;
-    case 110:
+    case kTaskLanguage:
         resetLanguage();
         break;
     default:
@@ -78,14 +346,9 @@ void ViewTabKey::setMacLayout(bool mac)
     m_mac_layout = mac;
 }
 
-QString ViewTabKey::deviceName() const
-{
-    return m_label_devicename ? m_label_devicename->text() : QString();
-}
-
 bool ViewTabKey::isDeviceGetData(int vid, int pid)
 {
-    for (const DeviceInfo& d : m_seen_devices) {
+    for (const DeviceInfo& d : qAsConst(m_seen_devices)) {
         if (d.vid == vid && d.pid == pid)
             return true;
     }
@@ -94,6 +357,11 @@ bool ViewTabKey::isDeviceGetData(int vid, int pid)
     seen.pid = pid;
     m_seen_devices.append(seen);
     return false;
+}
+
+bool ViewTabKey::hasLightingPage() const
+{
+    return m_model_type == 5 || m_model_type == 8 || m_model_type == 11;
 }
 
 void ViewTabKey::loadDevice()
@@ -110,7 +378,7 @@ void ViewTabKey::loadDevice()
         if (i >= g.m_devices.size())
             i = g.m_devices.size() - 1;
         g.m_device_index = i;
-        const DeviceInfo& row = g.m_devices.at(i);
+        const DeviceInfo row = g.m_devices.at(i);
         m_model_type = row.type;
         name = row.name;
         g.m_device_type = m_model_type;
@@ -118,6 +386,9 @@ void ViewTabKey::loadDevice()
     }
     if (m_label_devicename)
         m_label_devicename->setText(name);
+
+    // A key pressed on the previous model's picture is no key of this one.
+    m_cur_key = -1;
 
     const SupportedModel* model = supportedModelByType(m_model_type);
     DeviceDB* db = DeviceDB::getDBInst();
@@ -130,42 +401,63 @@ void ViewTabKey::loadDevice()
 
     // The main window reads the keyboard's four layers back into the store
     // before this emit returns.
-    emit signal_keyview_task(108);
+    emit signal_keyview_task(kTaskReadLayers);
+
+    if (m_list_keytype) {
+        m_list_keytype->setItemShow(kRowLayouts, true);
+        m_list_keytype->setItemShow(kRowLight, hasLightingPage());
+    }
+    if (hasLightingPage())
+        LoadLightModeData();
+    if (m_list_keytype)
+        m_list_keytype->setSelectKeyType(0);
+    slot_keytype_leftbuttondown(kPageKeymap);
 
     loadKeyData();
 }
 
 void ViewTabKey::loadKeyData()
 {
+    if (m_keyfunc)
+        m_keyfunc->SetItemCheckByItemData(0, 0, 0);
+    if (!m_keyboard)
+        return;
+    m_keyboard->setAllKeyCheck(false);
+    m_keyboard->resetTipKey();
     m_legends.clear();
-    QVector<KeyboardKey*> keys;
-    if (DeviceDB::getDBInst()->QueryKeyDataInfo(m_cur_profile, m_cur_layer, keys) >= 1) {
-        for (const KeyboardKey* key : keys) {
-            if (key->macrotype != 2)
+
+    QVector<KeyboardKey*> list;
+    if (DeviceDB::getDBInst()->QueryKeyDataInfo(m_cur_profile, m_cur_layer, list) >= 1) {
+        for (const KeyboardKey* key : qAsConst(list)) {
+            if (key->macrotype != kMacroTypeKey)
                 continue;
-            QString text = key->macrodesc;
-            if (m_mac_layout) {
-                const QString mac = macLegend(key->macrovalue);
-                if (!mac.isEmpty())
-                    text = mac;
-            }
+            const QString text = legendOf(key->macrovalue, key->macrodesc);
+            setTipKey(key->keyvalue, QString(), text, key->macrovalue);
             m_legends.insert(key->keyvalue, text);
         }
     }
-    qDeleteAll(keys);
-    update();
+    qDeleteAll(list);
+    m_keyboard->update();
 }
 
 void ViewTabKey::resetKeyData()
 {
+    if (m_list_keytype)
+        m_list_keytype->setSelectKeyType(0);
+    slot_keytype_leftbuttondown(kPageKeymap);
+    if (m_list_keylayer)
+        m_list_keylayer->SetSelectKeyLayerID(0);
     m_cur_layer = 0;
+    slot_keytype_tab_leftbuttondown(0);
+    if (m_tab_keytype)
+        m_tab_keytype->setSelectKeyType(0);
+
     initModelLayout();
     specialModelLayout();
     loadKeyData();
-}
 
-void ViewTabKey::resetLanguage()
-{
+    if (hasLightingPage())
+        LoadLightModeData();
 }
 
 void ViewTabKey::initData()
@@ -178,14 +470,44 @@ void ViewTabKey::LoadProfileData(int)
     specialModelLayout();
 }
 
-void ViewTabKey::slot_click_pre_device()
-{
-    emit signal_keyview_task(103);
-}
+// ---------------------------------------------------------------------------
+// Navigation, layers and keyboards
 
-void ViewTabKey::slot_click_next_device()
+void ViewTabKey::slot_keytype_leftbuttondown(int type)
 {
-    emit signal_keyview_task(104);
+    switch (m_cur_page) {
+    case kPageKeymap: uishow_keymap(false); break;
+    case kPageLayouts: uishow_keylayouts(false); break;
+    case kPageDocuments: uishow_keydoc(false); break;
+    case kPageKeyTest: uishow_keytest(false); break;
+    case kPageLight: uishow_keylight(false); break;
+    default: break;
+    }
+
+    switch (type) {
+    case kPageKeymap:
+        if (m_tab_keytype)
+            m_tab_keytype->setSelectKeyType(0);
+        uishow_keymap(true);
+        break;
+    case kPageLayouts:
+        uishow_keylayouts(true);
+        break;
+    case kPageDocuments:
+        uishow_keydoc(true);
+        break;
+    case kPageKeyTest:
+        uishow_keytest(true);
+        setFocus(Qt::OtherFocusReason);
+        break;
+    case kPageLight:
+        uishow_keylight(true);
+        UpdateLightModeControl();
+        break;
+    default:
+        break;
+    }
+    m_cur_page = type;
 }
 
 void ViewTabKey::slot_keylayer_leftbuttondown(int index)
@@ -195,13 +517,150 @@ void ViewTabKey::slot_keylayer_leftbuttondown(int index)
     loadKeyData();
 }
 
-// ---- the model table
+void ViewTabKey::slot_click_pre_device()
+{
+    emit signal_keyview_task(kTaskPreDevice);
+}
+
+void ViewTabKey::slot_click_next_device()
+{
+    emit signal_keyview_task(kTaskNextDevice);
+}
+
+void ViewTabKey::slot_keyboard_mousePressKey(int key_value)
+{
+    m_cur_key = key_value;
+}
+
+// ---------------------------------------------------------------------------
+// Function catalogue and assignment
+
+void ViewTabKey::slot_keytype_tab_leftbuttondown(int index)
+{
+    if (!m_keyfunc)
+        return;
+    if (index == ardel::keytab::kCategoryBasic) {
+        m_keyfunc->show();
+        m_list_keyvalue->hide();
+        return;
+    }
+    m_list_keyvalue->show();
+    m_keyfunc->hide();
+    m_list_keyvalue->clearItems();
+    for (const ardel::keytab::FunctionCell& cell : ardel::keytab::functionCategoryCells(index, m_model_type))
+        m_list_keyvalue->addKeyInfo(cell.code, cell.label, QString());
+    m_list_keyvalue->setSelectKeyValue(-1);
+}
+
+void ViewTabKey::slot_keyfunc_leftbuttonup(int)
+{
+    if (!m_keyfunc)
+        return;
+    int code = 0;
+    int data2 = 0;
+    int data3 = 0;
+    QString label;
+    if (!m_keyfunc->GetCurItemData(code, data2, data3, label))
+        return;
+    KeyboardKey key;
+    key.macrotype = kMacroTypeKey;
+    key.macrovalue = code;
+    key.macro2value = data2;
+    key.macro3value = data3;
+    key.macrodesc = ProtocolData::getInst()->GetKeyName(code);
+    addKeyMacro(key);
+}
+
+void ViewTabKey::slot_keyvalue_leftbuttondown(int)
+{
+    if (!m_list_keyvalue)
+        return;
+    QString label;
+    const int code = m_list_keyvalue->getSelectKeyValue(label);
+    KeyboardKey key;
+    key.macrotype = kMacroTypeKey;
+    key.macrovalue = code;
+    key.macro2value = 0;
+    key.macro3value = 0;
+    key.macrodesc = ProtocolData::getInst()->GetKeyName(code);
+    addKeyMacro(key);
+}
+
+void ViewTabKey::addKeyMacro(KeyboardKey& key)
+{
+    if (m_cur_key <= 0)
+        return;
+    key.profile = m_cur_profile;
+    key.keyvalue = m_cur_key;
+    key.fnlayer = m_cur_layer;
+    if (key.macrovalue == kFillerCode)
+        key.macrodesc.clear();
+
+    const int id = DeviceDB::getDBInst()->InsertKeyData(key);
+    m_cur_key = -1;
+    if (id > 0) {
+        if (key.macrotype == kMacroTypeKey) {
+            // The same legend as the layer's next redraw shows.
+            const QString text = legendOf(key.macrovalue, key.macrodesc);
+            setTipKey(key.keyvalue, QString(), text, key.macrovalue);
+            m_legends.insert(key.keyvalue, text);
+        }
+        if (m_keyboard)
+            m_keyboard->setCurrentKeyValue(-1);
+    } else {
+        if (m_keyboard)
+            m_keyboard->setCurrentKeyValue(-1);
+        setTipKey(key.keyvalue, QString(), QString(), 0);
+        m_legends.remove(key.keyvalue);
+    }
+    if (m_keyboard)
+        m_keyboard->update();
+    emit signal_keyview_task(kTaskKeyStored);
+}
+
+// ---------------------------------------------------------------------------
+// Picture forwarders
+
+void ViewTabKey::addKeyItem(QString name, QString desc, int code, QRect rect, QString image)
+{
+    if (m_keyboard)
+        m_keyboard->addKeyItem(name, desc, code, rect, image);
+}
+
+void ViewTabKey::setKeyLayout(int code, QString name, QString desc, QRect rect, QString)
+{
+    if (m_keyboard)
+        m_keyboard->setKeyLayout(code, name, desc, rect);
+}
+
+void ViewTabKey::removeKeyItem(int code)
+{
+    if (m_keyboard)
+        m_keyboard->removeKeyItem(code);
+}
+
+void ViewTabKey::setISOLayout(bool iso)
+{
+    if (m_keyboard)
+        m_keyboard->setISOLayout(iso);
+}
+
+void ViewTabKey::setTipKey(int code, QString tip1, QString tip2, int value)
+{
+    if (m_keyboard)
+        m_keyboard->setTipKey(code, tip1, tip2, value);
+}
+
+// ---------------------------------------------------------------------------
+// The model table: model type -> layout members.
 
 void ViewTabKey::loadModelLayout()
 {
     switch (m_model_type) {
+    case 2: LoadArdel60Layout(); break;
     case 3: LoadArdel75Layout(); break;
     case 5: LoadArdel80Layout(); break;
+    case 6: LoadArdel9Layout(); break;
     case 8: LoadArdel100Layout(); break;
     case 10: LoadArdel75NLayout(); break;
     case 11: LoadArdel65V2Layout(); break;
@@ -212,8 +671,10 @@ void ViewTabKey::loadModelLayout()
 void ViewTabKey::initModelLayout()
 {
     switch (m_model_type) {
+    case 2: InitArdel60Layout(); break;
     case 3: InitArdel75Layout(); break;
     case 5: InitArdel80Layout(); break;
+    case 6: InitArdel9Layout(); break;
     case 8: InitArdel100Layout(); break;
     case 10: InitArdel75NLayout(); break;
     case 11: InitArdel65V2Layout(); break;
@@ -224,8 +685,10 @@ void ViewTabKey::initModelLayout()
 void ViewTabKey::specialModelLayout()
 {
     switch (m_model_type) {
+    case 2: LoadArdel60SpecialLayout(); break;
     case 3: LoadArdel75SpecialLayout(); break;
     case 5: LoadArdel80SpecialLayout(); break;
+    case 6: LoadArdel9SpecialLayout(); break;
     case 8: LoadArdel100SpecialLayout(); break;
     case 10: LoadArdel75NSpecialLayout(); break;
     case 11: LoadArdel65V2SpecialLayout(); break;
@@ -233,31 +696,36 @@ void ViewTabKey::specialModelLayout()
     }
 }
 
-// ---- layout members
-//
-// The keyboard picture comes with the Key tab's widgets: until then the Load
-// and Special members have no picture to build. The Init members write the
-// model's factory default assignments.
+// ---- layout members: the model tables and routines are in src/layouts.
 
-void ViewTabKey::LoadArdel65Layout() {}
-void ViewTabKey::LoadArdel75Layout() {}
-void ViewTabKey::LoadArdel80Layout() {}
-void ViewTabKey::LoadArdel100Layout() {}
-void ViewTabKey::LoadArdel75NLayout() {}
-void ViewTabKey::LoadArdel65V2Layout() {}
+void ViewTabKey::LoadArdel65Layout() { ardel::layouts::loadArdel65Layout(*m_layout_target); }
+void ViewTabKey::LoadArdel60Layout() { ardel::layouts::loadArdel60Layout(*m_layout_target); }
+void ViewTabKey::LoadArdel65V2Layout() { ardel::layouts::loadArdel65V2Layout(*m_layout_target); }
+void ViewTabKey::LoadArdel9Layout() { ardel::layouts::loadArdel9Layout(*m_layout_target); }
+void ViewTabKey::LoadArdel75Layout() { ardel::layouts::loadArdel75Layout(*m_layout_target); }
+void ViewTabKey::LoadArdel75NLayout() { ardel::layouts::loadArdel75NLayout(*m_layout_target); }
+void ViewTabKey::LoadArdel80Layout() { ardel::layouts::loadArdel80Layout(*m_layout_target); }
+void ViewTabKey::LoadArdel100Layout() { ardel::layouts::loadArdel100Layout(*m_layout_target); }
 
 void ViewTabKey::InitArdel65Layout() { ardel::layouts::initArdel65Layout(); }
+void ViewTabKey::InitArdel60Layout() { ardel::layouts::initArdel60Layout(); }
+void ViewTabKey::InitArdel65V2Layout() { ardel::layouts::initArdel65V2Layout(); }
+void ViewTabKey::InitArdel9Layout() { ardel::layouts::initArdel9Layout(); }
 void ViewTabKey::InitArdel75Layout() { ardel::layouts::initArdel75Layout(); }
+void ViewTabKey::InitArdel75NLayout() { ardel::layouts::initArdel75NLayout(); }
 void ViewTabKey::InitArdel80Layout() { ardel::layouts::initArdel80Layout(); }
 void ViewTabKey::InitArdel100Layout() { ardel::layouts::initArdel100Layout(); }
-void ViewTabKey::InitArdel75NLayout() { ardel::layouts::initArdel75NLayout(); }
-void ViewTabKey::InitArdel65V2Layout() { ardel::layouts::initArdel65V2Layout(); }
 
-void ViewTabKey::LoadArdel65SpecialLayout() {}
-void ViewTabKey::LoadArdel75SpecialLayout() {}
-void ViewTabKey::LoadArdel80SpecialLayout() {}
-void ViewTabKey::LoadArdel100SpecialLayout() {}
-void ViewTabKey::LoadArdel75NSpecialLayout() {}
-void ViewTabKey::LoadArdel65V2SpecialLayout() {}
+void ViewTabKey::LoadArdel65SpecialLayout() { ardel::layouts::loadArdel65SpecialLayout(*m_layout_target); }
+void ViewTabKey::LoadArdel60SpecialLayout() { ardel::layouts::loadArdel60SpecialLayout(*m_layout_target); }
+void ViewTabKey::LoadArdel65V2SpecialLayout() { ardel::layouts::loadArdel65V2SpecialLayout(*m_layout_target); }
+void ViewTabKey::LoadArdel9SpecialLayout() { ardel::layouts::loadArdel9SpecialLayout(*m_layout_target); }
+void ViewTabKey::LoadArdel75SpecialLayout() { ardel::layouts::loadArdel75SpecialLayout(*m_layout_target); }
+void ViewTabKey::LoadArdel75NSpecialLayout() { ardel::layouts::loadArdel75NSpecialLayout(*m_layout_target); }
+void ViewTabKey::LoadArdel80SpecialLayout() { ardel::layouts::loadArdel80SpecialLayout(*m_layout_target); }
+void ViewTabKey::LoadArdel100SpecialLayout() { ardel::layouts::loadArdel100SpecialLayout(*m_layout_target); }
 
-void ViewTabKey::LoadKeyTestLayout() {}
+void ViewTabKey::LoadKeyTestLayout()
+{
+    // The key tester comes with the key-test page.
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+// One cell of the function grid.
+struct VALUE_ITEM
+{
+    int value = 0;   // the function's key code
+    QString label;
+    QPixmap icon;    // loaded from an optional path; not drawn
+    QRect cell;      // from the last paint
+};
+
+// The grid of function cells that catalogue tabs 1 to 5 show in place of the
+// BASIC picker. A left press on a cell reports its function at once.
+class KeyValueList : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KeyValueList(QWidget* parent = nullptr);
+    ~KeyValueList() override;
+
+    void clearItems();
+    void addKeyInfo(int value, QString label, QString iconPath);
+    void setSelectKeyValue(int value);
+    int getSelectKeyValue(QString& label);
+
+    int itemCount() const { return m_items.size(); }
+    const VALUE_ITEM* itemAt(int index) const;
+    int hoverIndex() const { return m_hover_index; }
+    int selectedIndex() const { return m_select_index; }
+
+signals:
+    void signal_keyvalue_leftbuttondown(int key_value);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVector<VALUE_ITEM*> m_items;
+    int m_hover_index = -1;
+    int m_select_index = -1;
+};
