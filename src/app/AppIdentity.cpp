@@ -12,4 +12,10 @@ void setApplicationIdentity()
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.1"));
 }
 
+void useFixedFontResolution()
+{
+    if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
+        qputenv("QT_FONT_DPI", "72");
+}
+
 } // namespace ardel

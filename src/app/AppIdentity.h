@@ -8,4 +8,10 @@ namespace ardel {
 // QStandardPaths lookup.
 void setApplicationIdentity();
 
+// Runs before the application object exists. The window's layout is fixed in
+// pixels and its font sizes were chosen where a point is one pixel (72 dpi
+// logical resolution); X11 reports 96 dpi, which would make every text a
+// third larger than its box. Unless the user set QT_FONT_DPI, use 72.
+void useFixedFontResolution();
+
 } // namespace ardel

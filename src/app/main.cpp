@@ -5,6 +5,7 @@
 
 int main(int argc, char* argv[])
 {
+    ardel::useFixedFontResolution();
     QApplication app(argc, argv);
     ardel::setApplicationIdentity();
     return ardel::runProgram(app);

@@ -46,6 +46,7 @@ int main(int argc, char* argv[])
     QElapsedTimer sinceStart;
     sinceStart.start();
 
+    ardel::useFixedFontResolution();
     QApplication app(argc, argv);
     ardel::setApplicationIdentity();
 
