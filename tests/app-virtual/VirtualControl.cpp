@@ -70,10 +70,6 @@ void VirtualControl::plugInitialKeyboards()
     const QString list = qEnvironmentVariable("ARDEL_VIRTUAL_KEYBOARDS");
     for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString name = part.trimmed();
-        bool number = false;
-        name.toInt(&number);
-        if (number)
-            continue;  // a model type: the virtual keyboard plugs those itself
         const SupportedModel* m = modelByName(name);
         if (!m) {
             complain(QStringLiteral("unknown model \"%1\" in ARDEL_VIRTUAL_KEYBOARDS").arg(name));

@@ -648,21 +648,9 @@ extern "C" {
 
 int HID_API_EXPORT HID_API_CALL hid_init(void)
 {
-    VirtualKeyboard& vk = VirtualKeyboard::instance();
-    // A program linked against the virtual keyboard (rather than a test)
-    // starts with the keyboards named by model type in
-    // ARDEL_VIRTUAL_KEYBOARDS, for example "8,1".
-    static bool once = false;
-    if (!once) {
-        once = true;
-        const QByteArray list = qgetenv("ARDEL_VIRTUAL_KEYBOARDS");
-        for (const QByteArray& item : list.split(',')) {
-            bool ok = false;
-            const int type = item.trimmed().toInt(&ok);
-            if (ok && supportedModelByType(type))
-                vk.plug(type);
-        }
-    }
+    // The keyboards a program build starts with are plugged by its own
+    // start-up code (ARDEL_VIRTUAL_KEYBOARDS, by model name); tests plug theirs.
+    VirtualKeyboard::instance();
     return 0;
 }
 

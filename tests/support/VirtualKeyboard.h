@@ -27,9 +27,8 @@
 // screen pages, and sends the notification report on request. Faults can be
 // injected, and every transfer is logged.
 //
-// Tests link it in place of libhidapi. Everything here is thread-safe.
-// A program build linked against it starts with the keyboards listed by
-// model type in the environment variable ARDEL_VIRTUAL_KEYBOARDS ("8,1").
+// Tests and ardel-keyboard-virtual link it in place of libhidapi.
+// Everything here is thread-safe.
 
 namespace ardel::test {
 
