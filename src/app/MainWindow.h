@@ -113,6 +113,7 @@ public:
     int currentTab() const { return m_cur_tab; }
     bool uploadInProgress() const { return m_upload_running; }
     bool tickerRunning() const;
+    ThreadTask* ticker() const { return m_thread_task; }
     DownLoadLoading* loadingDialog() const { return m_loading_dialog; }
     ViewTabKey* viewKey() const { return m_view_key; }
     ViewTabMacro* viewMacro() const { return m_view_macro; }

@@ -6,6 +6,9 @@
 
 #include <QThread>
 
+#include <atomic>
+
+#include "app/ThreadTask.h"
 #include "app/ViewTabConfig.h"
 #include "layouts/ModelLayouts.h"
 #include "layouts/LayoutRoutines.h"
@@ -226,6 +229,36 @@ private slots:
         now += 1000;
         w.run();
         QVERIFY(!key->macLayout());
+    }
+
+    void tickerRestsWhileIdleAndWakesForWork()
+    {
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        QVERIFY(w.tickerRunning());
+        std::atomic<int> ticks{0};
+        QObject::connect(w.ticker(), &ThreadTask::signal_thread_task, w.ticker(),
+                         [&ticks]() { ++ticks; }, Qt::DirectConnection);
+        // Without a keyboard there is nothing to do: after the dispatcher has
+        // seen that, the ticker no longer wakes every millisecond.
+        QTest::qWait(50);
+        ticks = 0;
+        QTest::qWait(300);
+        QVERIFY2(ticks.load() <= 2, qPrintable(QString::number(ticks.load())));
+
+        // A keyboard's arrival queues task 19, which wakes the ticker at once.
+        f.plug(kArdel65);
+        QCOMPARE(w.taskList(), QList<int>({19}));
+        QTRY_VERIFY(w.hasDevice());
+        QVERIFY(w.taskList().isEmpty());
+
+        // With a keyboard the ticker rests between notification polls only.
+        QTest::qWait(50);
+        ticks = 0;
+        QTest::qWait(700);
+        QVERIFY2(ticks.load() >= 1 && ticks.load() <= 10, qPrintable(QString::number(ticks.load())));
+        w.slot_configview_task(504);
+        QTRY_VERIFY(w.taskList().isEmpty());
     }
 
     void ticksAreCoalesced()
