@@ -24,6 +24,30 @@ private slots:
         QVERIFY(ardel::test::appDataDir().endsWith(QLatin1String("/ArdelKeyboard")));
     }
 
+    void fontResolutionIsFixedUnlessTheUserChoseOne_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("unset") << QByteArray() << QByteArray("72");
+        QTest::newRow("user's own") << QByteArray("110") << QByteArray("110");
+    }
+    void fontResolutionIsFixedUnlessTheUserChoseOne()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QByteArray saved = qgetenv("QT_FONT_DPI");
+        if (before.isEmpty())
+            qunsetenv("QT_FONT_DPI");
+        else
+            qputenv("QT_FONT_DPI", before);
+        ardel::useFixedFontResolution();
+        QCOMPARE(qgetenv("QT_FONT_DPI"), after);
+        if (saved.isEmpty())
+            qunsetenv("QT_FONT_DPI");
+        else
+            qputenv("QT_FONT_DPI", saved);
+    }
+
     void sleepHookReplacesTheRealSleep()
     {
         unsigned long total = 0;
