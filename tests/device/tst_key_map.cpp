@@ -136,6 +136,8 @@ void TestKeyMap::layerWriteOfAnEmptyStore()
     QCOMPARE(clock.total(), qint64(142));
     const QVector<QPair<int, int>> expected = {{0x18, 0}, {0x11, 2}, {0x02, 0}, {0xF0, 0}};
     QCOMPARE(sentCommands(id), expected);
+    QCOMPARE(sentFrames(id), (QVector<QByteArray>{commandFrame(0x18), commandFrame(0x11, 2, 3), commandFrame(0x02),
+                                                  commandFrame(0xF0)}));
     QByteArray image(192, char(0x03));
     image[191] = char(0xA5);
     QCOMPARE(chunksReceived(id), image);
@@ -232,6 +234,10 @@ void TestKeyMap::readBackOfTheFactoryKeyMap()
     for (int l = 0; l < 4; ++l)
         expected += {{0x10, l}, {0x02, 0}};
     QCOMPARE(sentCommands(id), expected);
+    QVector<QByteArray> frames;
+    for (int l = 0; l < 4; ++l)
+        frames << commandFrame(0x10, l, 3) << commandFrame(0x02);
+    QCOMPARE(sentFrames(id), frames);
 
     const QVector<QPair<int, int>> positions = keyPositions();
     QCOMPARE(positions.size(), 112);

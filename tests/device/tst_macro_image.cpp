@@ -253,6 +253,7 @@ void TestMacroImage::writeSendsTheImageInOneGroup()
     QCOMPARE(sentCommands(id), (QVector<QPair<int, int>>{{0x19, 0}, {0x15, 0}, {0x02, 0}}));
     const QVector<VLogEntry> frames = logOf(VOp::SendFeature, VInterface::Config, id);
     QCOMPARE(int(uchar(frames[1].bytes[8])), 8);
+    QCOMPARE(sentFrames(id), (QVector<QByteArray>{commandFrame(0x19), commandFrame(0x15, 0, 8), commandFrame(0x02)}));
     QCOMPARE(frames.size(), 3 + 8);
     QCOMPARE(clock.total(), qint64(16 + 5 + 16 + 10 + 8 * 6 + 10 + 16));
 

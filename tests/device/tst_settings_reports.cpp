@@ -77,6 +77,7 @@ void TestSettingsReports::lightingReportOfTheSelectedMode()
     QCOMPARE(clock.total(), qint64(86));
     QCOMPARE(sentCommands(id), (QVector<QPair<int, int>>{{0x18, 0}, {0x13, 0}, {0x02, 0}}));
     QCOMPARE(int(uchar(logOf(VOp::SendFeature, VInterface::Config, id)[2].bytes[8])), 1);
+    QCOMPARE(sentFrames(id), (QVector<QByteArray>{commandFrame(0x18), commandFrame(0x13, 0, 1), commandFrame(0x02)}));
 
     QByteArray expected(64, '\0');
     expected[0] = 4;
@@ -183,6 +184,7 @@ void TestSettingsReports::settingsReport()
     QCOMPARE(clock.total(), qint64(86));
     QCOMPARE(sentCommands(id), (QVector<QPair<int, int>>{{0x18, 0}, {0x17, 1}, {0x02, 0}}));
     QCOMPARE(int(uchar(logOf(VOp::SendFeature, VInterface::Config, id)[1].bytes[8])), 1);
+    QCOMPARE(sentFrames(id), (QVector<QByteArray>{commandFrame(0x18), commandFrame(0x17, 1, 1), commandFrame(0x02)}));
 
     QByteArray expected(64, '\0');
     expected[0] = 1;

@@ -51,6 +51,26 @@ QVector<QPair<int, int>> sentCommands(int device)
     return out;
 }
 
+QVector<QByteArray> sentFrames(int device)
+{
+    QVector<QByteArray> out;
+    for (const VLogEntry& e : VirtualKeyboard::instance().log()) {
+        if ((device == 0 || e.device == device) && e.command() >= 0)
+            out.append(e.bytes);
+    }
+    return out;
+}
+
+QByteArray commandFrame(int command, int param, int count)
+{
+    QByteArray f(64, '\0');
+    f[0] = char(0x04);
+    f[1] = char(command);
+    f[2] = char(param);
+    f[8] = char(count);
+    return f;
+}
+
 bool freshStore(const QString& database)
 {
     freshDataHome();

@@ -22,6 +22,15 @@ int connectKeyboard(int type);
 // given device (0: all).
 QVector<QPair<int, int>> sentCommands(int device = 0);
 
+// The command frames sent, whole (64 bytes each), in order, for the given
+// device (0: all).
+QVector<QByteArray> sentFrames(int device = 0);
+
+// A command frame as the keyboard expects it: report id 4, the command in
+// byte 1, the parameter in byte 2, the packet count in byte 8, all other
+// bytes 0.
+QByteArray commandFrame(int command, int param = 0, int count = 0);
+
 // A new empty data home with a freshly created (seeded) profile database
 // of that name opened. Returns whether the store is usable.
 bool freshStore(const QString& database = QStringLiteral("ardel65"));
