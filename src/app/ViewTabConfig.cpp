@@ -13,20 +13,6 @@
 
 namespace {
 
-// The dark sheet every combo box of the program wears.
-const char kDarkComboSheet[] =
-    "QComboBox {background-color: #1e1e1e; border:1px solid #f0f0f0; border-radius:3px; color:#ffffff;}"
-    "QComboBox QAbstractItemView {outline: 0px solid gray; border:1px solid #f0f0f0; border-radius:3px; "
-    "color:#ffffff;selection-color:#050505;background-color: #1e1e1e;selection-background-color: #ffd9ab;}"
-    "QComboBox QAbstractItemView::item{height: 36px;min-height:36px;}"
-    "QComboBox QAbstractItemView::item:hover {color: #050505;background-color: #ffd9ab;}"
-    "QComboBox QAbstractItemView::item:selected {color: #050505;background-color: #ffd9ab;}"
-    "QComboBox::drop-down {subcontrol-origin: padding; subcontrol-position: top right;height:33px;"
-    "width:29px;border-left-width: 0px;}"
-    "QComboBox::down-arrow {height:26px;width:16px;image: url(:/theme/theme1/img_combox_drop_down.png);}"
-    "QComboBox::down-arrow:hover {image: url(:/theme/theme1/img_combox_drop_down.png);}"
-    "QComboBox::down-arrow:pressed {image: url(:/theme/theme1/img_combox_drop_down.png);}";
-
 constexpr int kProfile = 1;
 
 bool isScreenModel(int type)
@@ -101,7 +87,7 @@ void ViewTabConfig::init_ui()
 
     m_combox_language = new QComboBox(this);
     m_combox_language->setGeometry(300, 474, 200, 30);
-    m_combox_language->setStyleSheet(QString::fromLatin1(kDarkComboSheet));
+    m_combox_language->setStyleSheet(QString::fromLatin1(ardel::kDarkComboStyleSheet));
     m_language_delegate = new QStyledItemDelegate(this);
     m_combox_language->setItemDelegate(m_language_delegate);
     m_combox_language->setCursor(Qt::PointingHandCursor);
