@@ -16,7 +16,7 @@ namespace ardel::keylist {
 // The event position rounded to whole pixels.
 inline QPoint eventPoint(const QMouseEvent* event)
 {
-    return QPoint(ardel::roundHalfUp(event->localPos().x()), ardel::roundHalfUp(event->localPos().y()));
+    return ardel::roundedPoint(event->localPos());
 }
 
 // Hover tracking: a hovered item keeps the hover while the point stays in
