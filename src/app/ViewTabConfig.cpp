@@ -7,6 +7,7 @@
 #include "app/GData.h"
 #include "store/DeviceDB.h"
 #include "widgets/CustomArea.h"
+#include "widgets/DarkBackground.h"
 #include "widgets/MButton.h"
 #include "widgets/MComboxBox.h"
 #include "widgets/UIMessageBox.h"
@@ -59,10 +60,7 @@ int storedNumber(const QString& key)
 ViewTabConfig::ViewTabConfig(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ardel::fillDarkBackground(this);
     m_loading = true;
 }
 
