@@ -205,18 +205,19 @@ void ViewTabConfig::slot_click_restore_factory()
 
 void ViewTabConfig::slot_combox_sleeptime_index(int index)
 {
-    if (m_loading)
-        return;
-    const int value = m_combox_sleeptime->itemData(index).toInt();
-    DeviceDB::getDBInst()->updateConfigData(kProfile, QStringLiteral("sleep_time"), QString::number(value));
-    emit signal_configview_task(504);
+    storeSettingChoice(m_combox_sleeptime, index, QStringLiteral("sleep_time"));
 }
 
 void ViewTabConfig::slot_combox_keydelaytime_index(int index)
 {
+    storeSettingChoice(m_combox_keydelay, index, QStringLiteral("key_respondtime"));
+}
+
+void ViewTabConfig::storeSettingChoice(QComboBox* box, int index, const QString& key)
+{
     if (m_loading)
         return;
-    const int value = m_combox_keydelay->itemData(index).toInt();
-    DeviceDB::getDBInst()->updateConfigData(kProfile, QStringLiteral("key_respondtime"), QString::number(value));
+    const int value = box->itemData(index).toInt();
+    DeviceDB::getDBInst()->updateConfigData(kProfile, key, QString::number(value));
     emit signal_configview_task(504);
 }
