@@ -39,7 +39,10 @@ QVector<KeyboardKey> layerRecords(int layer, int round)
     return keys;
 }
 
-void BM_FourLayersVector(benchmark::State& state)
+// Times storing the four layers of a round with storeLayer; building the
+// records is not timed.
+template <typename StoreLayer>
+void timeFourLayers(benchmark::State& state, StoreLayer storeLayer)
 {
     DeviceDB* store = DeviceDB::getDBInst();
     int round = 0;
@@ -51,27 +54,24 @@ void BM_FourLayersVector(benchmark::State& state)
         ++round;
         state.ResumeTiming();
         for (const QVector<KeyboardKey>& layer : layers)
-            benchmark::DoNotOptimize(store->InsertKeyData(layer));
+            storeLayer(store, layer);
     }
     state.SetItemsProcessed(state.iterations() * kLayers * kKeysPerLayer);
 }
 
+void BM_FourLayersVector(benchmark::State& state)
+{
+    timeFourLayers(state, [](DeviceDB* store, const QVector<KeyboardKey>& layer) {
+        benchmark::DoNotOptimize(store->InsertKeyData(layer));
+    });
+}
+
 void BM_FourLayersOneCommitEach(benchmark::State& state)
 {
-    DeviceDB* store = DeviceDB::getDBInst();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QVector<QVector<KeyboardKey>> layers;
-        for (int layer = 0; layer < kLayers; ++layer)
-            layers.append(layerRecords(layer, round));
-        ++round;
-        state.ResumeTiming();
-        for (const QVector<KeyboardKey>& layer : layers)
-            for (const KeyboardKey& key : layer)
-                benchmark::DoNotOptimize(store->InsertKeyData(key));
-    }
-    state.SetItemsProcessed(state.iterations() * kLayers * kKeysPerLayer);
+    timeFourLayers(state, [](DeviceDB* store, const QVector<KeyboardKey>& layer) {
+        for (const KeyboardKey& key : layer)
+            benchmark::DoNotOptimize(store->InsertKeyData(key));
+    });
 }
 
 BENCHMARK(BM_FourLayersVector)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

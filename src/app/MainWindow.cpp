@@ -25,6 +25,7 @@
 #include "widgets/CustomArea.h"
 #include "widgets/MButton.h"
 #include "widgets/UIMessageBox.h"
+#include "widgets/WindowDrag.h"
 #include "widgets/tabButton.h"
 
 namespace {
@@ -324,24 +325,19 @@ void MainWindow::slot_click_tabbtn_config()
 
 void MainWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (std::lround(event->localPos().y()) < m_drag_height && event->button() == Qt::LeftButton) {
-        m_drag_offset = event->globalPos() - frameGeometry().topLeft();
-        m_dragging = true;
-    }
+    ardel::beginWindowDrag(this, event, m_drag_height, m_drag_offset, m_dragging);
     QMainWindow::mousePressEvent(event);
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_drag_offset = QPoint(0, 0);
-    m_dragging = false;
+    ardel::endWindowDrag(m_drag_offset, m_dragging);
     QMainWindow::mouseReleaseEvent(event);
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging && std::lround(event->localPos().y()) < m_drag_height)
-        move(event->globalPos() - m_drag_offset);
+    ardel::followWindowDrag(this, event, m_drag_height, m_drag_offset, m_dragging);
     QMainWindow::mouseMoveEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "app/GData.h"
+#include "widgets/DarkBackground.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ QLabel* makeTextLabel(QWidget* parent, const QRect& geometry)
 ViewConnect::ViewConnect(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ardel::fillDarkBackground(this);
 
     m_background = new QLabel(this);
     m_background->setGeometry(0, 0, 1256, 680);

@@ -7,25 +7,12 @@
 #include "app/GData.h"
 #include "store/DeviceDB.h"
 #include "widgets/CustomArea.h"
+#include "widgets/DarkBackground.h"
 #include "widgets/MButton.h"
 #include "widgets/MComboxBox.h"
 #include "widgets/UIMessageBox.h"
 
 namespace {
-
-// The dark sheet every combo box of the program wears.
-const char kDarkComboSheet[] =
-    "QComboBox {background-color: #1e1e1e; border:1px solid #f0f0f0; border-radius:3px; color:#ffffff;}"
-    "QComboBox QAbstractItemView {outline: 0px solid gray; border:1px solid #f0f0f0; border-radius:3px; "
-    "color:#ffffff;selection-color:#050505;background-color: #1e1e1e;selection-background-color: #ffd9ab;}"
-    "QComboBox QAbstractItemView::item{height: 36px;min-height:36px;}"
-    "QComboBox QAbstractItemView::item:hover {color: #050505;background-color: #ffd9ab;}"
-    "QComboBox QAbstractItemView::item:selected {color: #050505;background-color: #ffd9ab;}"
-    "QComboBox::drop-down {subcontrol-origin: padding; subcontrol-position: top right;height:33px;"
-    "width:29px;border-left-width: 0px;}"
-    "QComboBox::down-arrow {height:26px;width:16px;image: url(:/theme/theme1/img_combox_drop_down.png);}"
-    "QComboBox::down-arrow:hover {image: url(:/theme/theme1/img_combox_drop_down.png);}"
-    "QComboBox::down-arrow:pressed {image: url(:/theme/theme1/img_combox_drop_down.png);}";
 
 constexpr int kProfile = 1;
 
@@ -73,10 +60,7 @@ int storedNumber(const QString& key)
 ViewTabConfig::ViewTabConfig(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ardel::fillDarkBackground(this);
     m_loading = true;
 }
 
@@ -101,7 +85,7 @@ void ViewTabConfig::init_ui()
 
     m_combox_language = new QComboBox(this);
     m_combox_language->setGeometry(300, 474, 200, 30);
-    m_combox_language->setStyleSheet(QString::fromLatin1(kDarkComboSheet));
+    m_combox_language->setStyleSheet(QString::fromLatin1(ardel::kDarkComboStyleSheet));
     m_language_delegate = new QStyledItemDelegate(this);
     m_combox_language->setItemDelegate(m_language_delegate);
     m_combox_language->setCursor(Qt::PointingHandCursor);
@@ -221,18 +205,19 @@ void ViewTabConfig::slot_click_restore_factory()
 
 void ViewTabConfig::slot_combox_sleeptime_index(int index)
 {
-    if (m_loading)
-        return;
-    const int value = m_combox_sleeptime->itemData(index).toInt();
-    DeviceDB::getDBInst()->updateConfigData(kProfile, QStringLiteral("sleep_time"), QString::number(value));
-    emit signal_configview_task(504);
+    storeSettingChoice(m_combox_sleeptime, index, QStringLiteral("sleep_time"));
 }
 
 void ViewTabConfig::slot_combox_keydelaytime_index(int index)
 {
+    storeSettingChoice(m_combox_keydelay, index, QStringLiteral("key_respondtime"));
+}
+
+void ViewTabConfig::storeSettingChoice(QComboBox* box, int index, const QString& key)
+{
     if (m_loading)
         return;
-    const int value = m_combox_keydelay->itemData(index).toInt();
-    DeviceDB::getDBInst()->updateConfigData(kProfile, QStringLiteral("key_respondtime"), QString::number(value));
+    const int value = box->itemData(index).toInt();
+    DeviceDB::getDBInst()->updateConfigData(kProfile, key, QString::number(value));
     emit signal_configview_task(504);
 }

@@ -51,6 +51,9 @@ public slots:
 private:
     void showSettingRows(bool show);
     static void selectByData(QComboBox* box, int value);
+    // Stores the value of the chosen item under key and asks for the
+    // settings to be sent, unless the boxes are being filled.
+    void storeSettingChoice(QComboBox* box, int index, const QString& key);
 
     bool m_loading = true;
     QLabel* m_label_logo = nullptr;

@@ -257,6 +257,38 @@ int DeviceDB::insert(const QString& sql, std::initializer_list<QVariant> values)
     return q.lastInsertId().toInt();
 }
 
+bool DeviceDB::eachRow(const QString& sql, std::initializer_list<QVariant> values, const RowReader& onRow,
+                       bool firstOnly)
+{
+    QSqlQuery q(m_db);
+    if (!exec(q, sql, values))
+        return false;
+    while (q.next()) {
+        onRow(q);
+        if (firstOnly)
+            break;
+    }
+    return true;
+}
+
+bool DeviceDB::firstRow(const QString& sql, std::initializer_list<QVariant> values, const RowReader& onRow)
+{
+    return eachRow(sql, values, onRow, true);
+}
+
+template <typename T, typename Fill>
+int DeviceDB::readRecords(const QString& sql, std::initializer_list<QVariant> values, QVector<T*>& list, Fill fill)
+{
+    qDeleteAll(list);
+    list.clear();
+    const bool ran = eachRow(sql, values, [&list, &fill](const QSqlQuery& q) {
+        auto* record = new T;
+        fill(q, *record);
+        list.append(record);
+    });
+    return ran ? list.size() : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Database file, schema, seeding and clearing
 
@@ -431,16 +463,16 @@ bool DeviceDB::writeConfigData(int profile, QString key, QString value)
 
 bool DeviceDB::readConfigData(int profile, QString key, QString& value)
 {
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT value FROM t_configdata WHERE profile = ? AND key = ? "
-                                "ORDER BY config_id"),
-              {profile, textValue(key)}))
+    bool found = false;
+    if (!firstRow(QStringLiteral("SELECT value FROM t_configdata WHERE profile = ? AND key = ? "
+                                 "ORDER BY config_id"),
+                  {profile, textValue(key)}, [&](const QSqlQuery& q) {
+                      value = readText(q, "value");
+                      found = true;
+                  }))
         return false;
-    if (q.next()) {
-        value = readText(q, "value");
+    if (found)
         return true;
-    }
-    q.finish();
     // Files made before the screen clock existed lack its two keys; they
     // are added on first use.
     if (key == QLatin1String("data_mode") || key == QLatin1String("time_mode")) {
@@ -476,11 +508,9 @@ void fillKey(const QSqlQuery& q, KeyboardKey& key)
     key.macrodesc = readText(q, "macrodesc");
 }
 
-template <typename T>
-void clearRecords(QVector<T*>& list)
+void fillKeyValue(const QSqlQuery& q, KeyboardKey& key)
 {
-    qDeleteAll(list);
-    list.clear();
+    key.keyvalue = readInt(q, "keyvalue");
 }
 
 } // namespace
@@ -539,56 +569,32 @@ bool DeviceDB::InsertKeyData(QVector<KeyboardKey> keys)
 
 bool DeviceDB::QueryKeyDataInfo(int profile, int keyvalue, int fnlayer, KeyboardKey& key)
 {
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT * FROM t_key_data WHERE profile = ? AND keyvalue = ? AND fnlayer = ? "
-                                "ORDER BY key_id"),
-              {profile, keyvalue, fnlayer}))
-        return false;
-    if (q.next())
-        fillKey(q, key);
-    return true;
+    return firstRow(QStringLiteral("SELECT * FROM t_key_data WHERE profile = ? AND keyvalue = ? AND fnlayer = ? "
+                                   "ORDER BY key_id"),
+                    {profile, keyvalue, fnlayer}, [&key](const QSqlQuery& q) { fillKey(q, key); });
 }
 
 int DeviceDB::QueryKeyDataInfo(int profile, int fnlayer, QVector<KeyboardKey*>& keys)
 {
-    clearRecords(keys);
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT * FROM t_key_data WHERE profile = ? AND fnlayer = ? ORDER BY key_id"),
-              {profile, fnlayer}))
-        return 0;
-    while (q.next()) {
-        auto* key = new KeyboardKey;
-        fillKey(q, *key);
-        keys.append(key);
-    }
-    return keys.size();
+    return readRecords(QStringLiteral("SELECT * FROM t_key_data WHERE profile = ? AND fnlayer = ? ORDER BY key_id"),
+                       {profile, fnlayer}, keys, fillKey);
 }
 
 int DeviceDB::QueryKeyData(int profile, int fnlayer, QVector<KeyboardKey*>& keys)
 {
-    clearRecords(keys);
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT keyvalue FROM t_key_data WHERE profile = ? AND fnlayer = ? "
-                                "ORDER BY key_id"),
-              {profile, fnlayer}))
-        return 0;
-    while (q.next()) {
-        auto* key = new KeyboardKey;
-        key->keyvalue = readInt(q, "keyvalue");
-        keys.append(key);
-    }
-    return keys.size();
+    return readRecords(QStringLiteral("SELECT keyvalue FROM t_key_data WHERE profile = ? AND fnlayer = ? "
+                                      "ORDER BY key_id"),
+                       {profile, fnlayer}, keys, fillKeyValue);
 }
 
 int DeviceDB::GetKetMacroValue(int profile, int keyvalue, int fnlayer)
 {
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT macrovalue FROM t_key_data WHERE profile = ? AND keyvalue = ? "
-                                "AND fnlayer = ? ORDER BY key_id"),
-              {profile, keyvalue, fnlayer})
-        || !q.next())
-        return 0;
-    return readInt(q, "macrovalue");
+    int macrovalue = 0;
+    firstRow(QStringLiteral("SELECT macrovalue FROM t_key_data WHERE profile = ? AND keyvalue = ? "
+                            "AND fnlayer = ? ORDER BY key_id"),
+             {profile, keyvalue, fnlayer},
+             [&macrovalue](const QSqlQuery& q) { macrovalue = readInt(q, "macrovalue"); });
+    return macrovalue;
 }
 
 int DeviceDB::QueryWireModeKeyMacro(int profile)
@@ -674,40 +680,25 @@ bool DeviceDB::SetCurSelLightMode(int profile, int mode)
 int DeviceDB::GetCurSelLightMode(int profile)
 {
     QMutexLocker lock(&m_mutex);
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT mode FROM t_light_data WHERE profile = ? AND status = ? "
-                                "ORDER BY light_id"),
-              {profile, 1})
-        || !q.next())
-        return 0;
-    return readInt(q, "mode");
+    int mode = 0;
+    firstRow(QStringLiteral("SELECT mode FROM t_light_data WHERE profile = ? AND status = ? "
+                            "ORDER BY light_id"),
+             {profile, 1}, [&mode](const QSqlQuery& q) { mode = readInt(q, "mode"); });
+    return mode;
 }
 
 bool DeviceDB::GetLightModeData(int profile, int mode, LightInfo& info)
 {
     QMutexLocker lock(&m_mutex);
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT * FROM t_light_data WHERE profile = ? AND mode = ? ORDER BY light_id"),
-              {profile, mode}))
-        return false;
-    if (q.next())
-        fillLight(q, info);
-    return true;
+    return firstRow(QStringLiteral("SELECT * FROM t_light_data WHERE profile = ? AND mode = ? ORDER BY light_id"),
+                    {profile, mode}, [&info](const QSqlQuery& q) { fillLight(q, info); });
 }
 
 int DeviceDB::GetAllLightModeData(int profile, QVector<LightInfo*>& list)
 {
     QMutexLocker lock(&m_mutex);
-    clearRecords(list);
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT * FROM t_light_data WHERE profile = ? ORDER BY light_id"), {profile}))
-        return 0;
-    while (q.next()) {
-        auto* info = new LightInfo;
-        fillLight(q, *info);
-        list.append(info);
-    }
-    return list.size();
+    return readRecords(QStringLiteral("SELECT * FROM t_light_data WHERE profile = ? ORDER BY light_id"), {profile},
+                       list, fillLight);
 }
 
 bool DeviceDB::ModifyLightModeBrightness(int profile, int mode, int value)
@@ -776,26 +767,13 @@ bool DeviceDB::ModifyMacroInfo(MacroInfo& info)
 
 bool DeviceDB::QueryMacroData(int macro_id, MacroInfo& info)
 {
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT * FROM t_macro_data WHERE macro_id = ?"), {macro_id}))
-        return false;
-    if (q.next())
-        fillMacro(q, info);
-    return true;
+    return firstRow(QStringLiteral("SELECT * FROM t_macro_data WHERE macro_id = ?"), {macro_id},
+                    [&info](const QSqlQuery& q) { fillMacro(q, info); });
 }
 
 int DeviceDB::QueryAllMacroData(QVector<MacroInfo*>& list)
 {
-    clearRecords(list);
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT * FROM t_macro_data ORDER BY macro_id")))
-        return 0;
-    while (q.next()) {
-        auto* info = new MacroInfo;
-        fillMacro(q, *info);
-        list.append(info);
-    }
-    return list.size();
+    return readRecords(QStringLiteral("SELECT * FROM t_macro_data ORDER BY macro_id"), {}, list, fillMacro);
 }
 
 int DeviceDB::InsertMacroRecord(RecordInfo info)
@@ -807,18 +785,9 @@ int DeviceDB::InsertMacroRecord(RecordInfo info)
 
 int DeviceDB::QueryMacroRecordData(int macro_id, QVector<RecordInfo*>& list)
 {
-    clearRecords(list);
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT * FROM t_macrorecord WHERE macro_id = ? "
-                                "ORDER BY record_index, record_id"),
-              {macro_id}))
-        return 0;
-    while (q.next()) {
-        auto* info = new RecordInfo;
-        fillRecord(q, *info);
-        list.append(info);
-    }
-    return list.size();
+    return readRecords(QStringLiteral("SELECT * FROM t_macrorecord WHERE macro_id = ? "
+                                      "ORDER BY record_index, record_id"),
+                       {macro_id}, list, fillRecord);
 }
 
 bool DeviceDB::DeleteMacAllRecord(int macro_id)
@@ -852,12 +821,8 @@ bool DeviceDB::DeleteMacroData(int macro_id)
 
 bool DeviceDB::QueryPlayTimes(int macro_id, int& play_times)
 {
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT play_times FROM t_macro_data WHERE macro_id = ?"), {macro_id}))
-        return false;
-    if (q.next())
-        play_times = readInt(q, "play_times");
-    return true;
+    return firstRow(QStringLiteral("SELECT play_times FROM t_macro_data WHERE macro_id = ?"), {macro_id},
+                    [&play_times](const QSqlQuery& q) { play_times = readInt(q, "play_times"); });
 }
 
 // ---------------------------------------------------------------------------
@@ -901,14 +866,6 @@ bool DeviceDB::deleteLEDData(int led_id)
 int DeviceDB::GetALLLEDData(int profile, QVector<LEDData*>& list)
 {
     QMutexLocker lock(&m_mutex);
-    clearRecords(list);
-    QSqlQuery q(m_db);
-    if (!exec(q, QStringLiteral("SELECT * FROM t_ledlayer_data WHERE profile = ? ORDER BY led_id"), {profile}))
-        return 0;
-    while (q.next()) {
-        auto* info = new LEDData;
-        fillLed(q, *info);
-        list.append(info);
-    }
-    return list.size();
+    return readRecords(QStringLiteral("SELECT * FROM t_ledlayer_data WHERE profile = ? ORDER BY led_id"), {profile},
+                       list, fillLed);
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <initializer_list>
 
 #include "store/StoreRecords.h"
@@ -105,6 +106,17 @@ private:
     bool run(const QString& sql, std::initializer_list<QVariant> values = {});
     int count(const QString& sql, std::initializer_list<QVariant> values = {});
     int insert(const QString& sql, std::initializer_list<QVariant> values = {});
+    // Runs a bound select and hands its rows, in order, to onRow (only the
+    // first row with firstRow); false when the statement did not run.
+    using RowReader = std::function<void(const QSqlQuery&)>;
+    bool eachRow(const QString& sql, std::initializer_list<QVariant> values, const RowReader& onRow,
+                 bool firstOnly = false);
+    bool firstRow(const QString& sql, std::initializer_list<QVariant> values, const RowReader& onRow);
+    // The list reader's rule: deletes what the list holds, empties it and
+    // appends one heap record a row, filled by fill. Returns the record
+    // count, 0 when the statement did not run.
+    template <typename T, typename Fill>
+    int readRecords(const QString& sql, std::initializer_list<QVariant> values, QVector<T*>& list, Fill fill);
 
     bool buildSchemaAndSeed(bool seed);
     bool seedRows();

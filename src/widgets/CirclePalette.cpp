@@ -5,15 +5,6 @@
 
 #include "widgets/SpriteFrames.h"
 
-namespace {
-
-QPoint roundedPos(const QMouseEvent* event)
-{
-    return QPoint(ardel::roundHalfUp(event->localPos().x()), ardel::roundHalfUp(event->localPos().y()));
-}
-
-} // namespace
-
 CirclePalette::CirclePalette(QWidget* parent)
     : QWidget(parent)
 {
@@ -54,7 +45,7 @@ bool CirclePalette::pickAt(const QPoint& point)
 void CirclePalette::mousePressEvent(QMouseEvent* event)
 {
     m_dragging = true;
-    if (pickAt(roundedPos(event)))
+    if (pickAt(ardel::roundedPoint(event->localPos())))
         update();
 }
 
@@ -62,7 +53,7 @@ void CirclePalette::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_dragging)
         return;
-    if (pickAt(roundedPos(event))) {
+    if (pickAt(ardel::roundedPoint(event->localPos()))) {
         emit signal_palette_change_value(m_selectColor);
         update();
     }

@@ -8,9 +8,9 @@
 #include "widgets/NinePatchPainter.h"
 #include "widgets/SpriteFrames.h"
 
-namespace {
+namespace ardel {
 
-const char* const kComboStyleSheet =
+const char kDarkComboStyleSheet[] =
     "QComboBox {background-color: #1e1e1e; border:1px solid #f0f0f0; border-radius:3px; color:#ffffff;}"
     "QComboBox QAbstractItemView {outline: 0px solid gray; border:1px solid #f0f0f0; border-radius:3px; "
     "color:#ffffff;selection-color:#050505;background-color: #1e1e1e;selection-background-color: #ffd9ab;}"
@@ -22,6 +22,10 @@ const char* const kComboStyleSheet =
     "QComboBox::down-arrow {height:26px;width:16px;image: url(:/theme/theme1/img_combox_drop_down.png);}"
     "QComboBox::down-arrow:hover {image: url(:/theme/theme1/img_combox_drop_down.png);}"
     "QComboBox::down-arrow:pressed {image: url(:/theme/theme1/img_combox_drop_down.png);}";
+
+} // namespace ardel
+
+namespace {
 
 // A fresh style of the same kind as the given one. Style-sheet wrappers
 // carry no factory key; the application style's kind stands in for them.
@@ -86,7 +90,7 @@ MComboxBox::~MComboxBox()
 
 void MComboxBox::setDefaultStyleSheet()
 {
-    setStyleSheet(QString::fromLatin1(kComboStyleSheet));
+    setStyleSheet(QString::fromLatin1(ardel::kDarkComboStyleSheet));
     auto* proxy = new AlignComboBoxProxy(style());
     m_proxies.append(proxy);
     setStyle(proxy);

@@ -35,6 +35,12 @@ public:
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
+namespace ardel {
+// The dark sheet every combo box of the program wears: a dark box and popup
+// list with light-orange hover and selection.
+extern const char kDarkComboStyleSheet[];
+} // namespace ardel
+
 // The program's drop-down list: the closed box is painted from a four-frame
 // skin stretched by nine-patch painters with the current text over it; the
 // popup list is styled dark with light-orange hover and selection.

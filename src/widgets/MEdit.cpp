@@ -1,10 +1,16 @@
 #include "widgets/MEdit.h"
 
+namespace ardel {
+
+const char kDarkEditStyleSheet[] = "QLineEdit {background-color:#6d6d6d;color:#ffffff;border:0px solid #000000; "
+                                   "border-radius:0px;combobox-popup:0;}";
+
+} // namespace ardel
+
 MEdit::MEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    setStyleSheet(QStringLiteral("QLineEdit {background-color:#6d6d6d;color:#ffffff;border:0px solid #000000; "
-                                 "border-radius:0px;combobox-popup:0;}"));
+    setStyleSheet(QString::fromLatin1(ardel::kDarkEditStyleSheet));
     show();
 }
 

@@ -2,6 +2,11 @@
 
 #include <QLineEdit>
 
+namespace ardel {
+// The dark sheet of the kit's edit fields (MEdit, MEditInput).
+extern const char kDarkEditStyleSheet[];
+} // namespace ardel
+
 // The kit's single-line edit field in the dark style. It reports the start
 // of editing on focus-in and after every mouse release, and its end on
 // focus-out.

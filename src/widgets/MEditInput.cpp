@@ -4,12 +4,12 @@
 
 #include "device/NativeKeyMap.h"
 #include "device/ProtocolData.h"
+#include "widgets/MEdit.h"
 
 MEditInput::MEditInput(QWidget* parent)
     : QLineEdit(parent)
 {
-    setStyleSheet(QStringLiteral("QLineEdit {background-color:#6d6d6d;color:#ffffff;border:0px solid #000000; "
-                                 "border-radius:0px;combobox-popup:0;}"));
+    setStyleSheet(QString::fromLatin1(ardel::kDarkEditStyleSheet));
     show();
 }
 

@@ -95,7 +95,7 @@ void PaletteBar::moveThumbTo(int x)
 
 void PaletteBar::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint point(ardel::roundHalfUp(event->localPos().x()), ardel::roundHalfUp(event->localPos().y()));
+    const QPoint point = ardel::roundedPoint(event->localPos());
     if (QRect(QPoint(m_thumbX, 0), QPoint(m_thumbX + 9, height() - 1)).contains(point))
         m_dragging = true;
     moveThumbTo(point.x());

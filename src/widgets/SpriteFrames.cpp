@@ -42,4 +42,9 @@ int roundHalfUp(qreal value)
     return static_cast<int>(std::floor(value + 0.5));
 }
 
+QPoint roundedPoint(const QPointF& position)
+{
+    return QPoint(roundHalfUp(position.x()), roundHalfUp(position.y()));
+}
+
 } // namespace ardel

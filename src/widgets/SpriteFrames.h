@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 #include <QVector>
 
@@ -23,5 +24,7 @@ void splitBarImage(const QPixmap& image, QPixmap* top, QPixmap* bottom);
 
 // Rounds a mouse coordinate to the nearest integer, halves upward.
 int roundHalfUp(qreal value);
+// A mouse position rounded to whole pixels, both coordinates as roundHalfUp.
+QPoint roundedPoint(const QPointF& position);
 
 } // namespace ardel

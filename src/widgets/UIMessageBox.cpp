@@ -5,7 +5,7 @@
 
 #include "app/GData.h"
 #include "widgets/MButton.h"
-#include "widgets/SpriteFrames.h"
+#include "widgets/WindowDrag.h"
 
 namespace {
 
@@ -90,20 +90,15 @@ void UIMessageBox::slot_click_no()
 
 void UIMessageBox::mousePressEvent(QMouseEvent* event)
 {
-    if (ardel::roundHalfUp(event->localPos().y()) < m_dragHeight && event->button() == Qt::LeftButton) {
-        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
-        m_dragging = true;
-    }
+    ardel::beginWindowDrag(this, event, m_dragHeight, m_dragOffset, m_dragging);
 }
 
 void UIMessageBox::mouseReleaseEvent(QMouseEvent*)
 {
-    m_dragOffset = QPoint(0, 0);
-    m_dragging = false;
+    ardel::endWindowDrag(m_dragOffset, m_dragging);
 }
 
 void UIMessageBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging && ardel::roundHalfUp(event->localPos().y()) < m_dragHeight)
-        move(event->globalPos() - m_dragOffset);
+    ardel::followWindowDrag(this, event, m_dragHeight, m_dragOffset, m_dragging);
 }

@@ -71,7 +71,7 @@ void VerticalScroll::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QPoint point(ardel::roundHalfUp(event->localPos().x()), ardel::roundHalfUp(event->localPos().y()));
+    const QPoint point = ardel::roundedPoint(event->localPos());
     if (m_thumb.contains(point)) {
         m_mouseState = 2;
         m_lastY = point.y();

@@ -2,14 +2,10 @@
 
 #include <QPainter>
 
-#include "views/key/KeyListPattern.h"
-
 KeyLayerList::KeyLayerList(QWidget* parent)
     : QWidget(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    show();
-    setMouseTracking(true);
+    ardel::keylist::setUpListWidget(this);
 }
 
 KeyLayerList::~KeyLayerList()
@@ -19,11 +15,7 @@ KeyLayerList::~KeyLayerList()
 
 void KeyLayerList::clearItems()
 {
-    m_hover_index = -1;
-    m_select_index = -1;
-    qDeleteAll(m_items);
-    m_items.clear();
-    update();
+    m_list.clear();
 }
 
 void KeyLayerList::setText(QString text)
@@ -37,68 +29,45 @@ void KeyLayerList::addKeyLayer(QString text, int id)
     item->text = text;
     item->id = id;
     item->cell = QRect();
-    m_items.append(item);
+    m_list.append(item);
 }
 
 void KeyLayerList::SetSelectKeyLayerID(int id)
 {
     // The cells carry the ids 0..3 of their positions.
-    m_select_index = id;
+    m_list.setSelected(id);
     update();
 }
 
 int KeyLayerList::GetSelectKeyLayerID()
 {
-    if (m_select_index < 0 || m_select_index >= m_items.size())
-        return 0;
-    return m_items[m_select_index]->id;
-}
-
-const LAYER_ITEM* KeyLayerList::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
+    const LAYER_ITEM* item = m_list.at(m_list.selected());
+    return item ? item->id : 0;
 }
 
 void KeyLayerList::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_hover_index < 0 || m_hover_index >= m_items.size())
-        return;
-    const int previous = m_select_index;
-    m_select_index = m_hover_index;
-    const int id = m_items[m_hover_index]->id;
-    emit signal_keylayer_leftbuttondown(id);
-    if (m_select_index != previous)
-        update();
+    m_list.press(event, [this](int, const LAYER_ITEM& item) { emit signal_keylayer_leftbuttondown(item.id); });
 }
 
 void KeyLayerList::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    update();
+    m_list.release(event);
 }
 
 void KeyLayerList::mouseMoveEvent(QMouseEvent* event)
 {
-    const int previous = m_hover_index;
-    m_hover_index = ardel::keylist::trackHover(m_items, m_hover_index, ardel::keylist::eventPoint(event),
-                                               [](const LAYER_ITEM* item) { return item->cell; });
-    if (m_hover_index != previous)
-        update();
+    m_list.move(event);
 }
 
 void KeyLayerList::enterEvent(QEvent*)
 {
-    m_hover_index = -1;
-    update();
+    m_list.dropHover();
 }
 
 void KeyLayerList::leaveEvent(QEvent*)
 {
-    m_hover_index = -1;
-    update();
+    m_list.dropHover();
 }
 
 void KeyLayerList::paintEvent(QPaintEvent*)
@@ -109,10 +78,10 @@ void KeyLayerList::paintEvent(QPaintEvent*)
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(QRect(QPoint(0, 0), QPoint(59, bottom)), Qt::AlignLeft | Qt::AlignVCenter, m_text);
     }
-    for (int k = 0; k < m_items.size(); ++k) {
-        LAYER_ITEM* item = m_items[k];
+    for (int k = 0; k < m_list.count(); ++k) {
+        LAYER_ITEM* item = m_list.at(k);
         item->cell = QRect(QPoint(60 + 20 * k, 0), QPoint(79 + 20 * k, bottom));
-        const bool highlighted = k == m_hover_index || k == m_select_index;
+        const bool highlighted = m_list.highlighted(k);
         if (highlighted)
             painter.fillRect(item->cell, Qt::white);
         painter.setPen(highlighted ? QColor(5, 5, 5) : QColor(Qt::white));

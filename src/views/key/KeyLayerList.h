@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "views/key/KeyListPattern.h"
+
 // One cell of the layer selector.
 struct LAYER_ITEM
 {
@@ -28,10 +30,10 @@ public:
     void SetSelectKeyLayerID(int id);
     int GetSelectKeyLayerID();
 
-    int itemCount() const { return m_items.size(); }
-    const LAYER_ITEM* itemAt(int index) const;
-    int hoverIndex() const { return m_hover_index; }
-    int selectedIndex() const { return m_select_index; }
+    int itemCount() const { return m_list.count(); }
+    const LAYER_ITEM* itemAt(int index) const { return m_list.at(index); }
+    int hoverIndex() const { return m_list.hover(); }
+    int selectedIndex() const { return m_list.selected(); }
     QString text() const { return m_text; }
 
 signals:
@@ -46,8 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QVector<LAYER_ITEM*> m_items;
-    int m_hover_index = -1;
-    int m_select_index = 0;
+    // The items, the hover index and the selected index.
+    ardel::keylist::ItemList<LAYER_ITEM, &LAYER_ITEM::cell> m_list{this, 0};
     QString m_text;
 };

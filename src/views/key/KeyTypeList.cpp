@@ -3,15 +3,12 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "views/key/KeyListPattern.h"
 #include "widgets/VerticalScroll.h"
 
 KeyTypeList::KeyTypeList(QWidget* parent)
     : QWidget(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    show();
-    setMouseTracking(true);
+    ardel::keylist::setUpListWidget(this);
     initComponent();
 }
 
@@ -34,11 +31,7 @@ void KeyTypeList::initComponent()
 
 void KeyTypeList::clearItems()
 {
-    m_hover_index = -1;
-    m_select_index = -1;
-    qDeleteAll(m_items);
-    m_items.clear();
-    update();
+    m_list.clear();
 }
 
 int KeyTypeList::addItem(QString text, QString iconPath, int type)
@@ -53,40 +46,37 @@ int KeyTypeList::addItem(QString text, QString iconPath, int type)
         item->normal_icon = icon.copy(0, 0, half, icon.height());
         item->highlight_icon = icon.copy(half, 0, half, icon.height());
     }
-    m_items.append(item);
+    m_list.append(item);
     if (m_scroll) {
-        const int content = m_items.size() * m_row_height;
+        const int content = m_list.count() * m_row_height;
         m_scroll->setVisible(content > height());
         m_scroll->SetScrollMaxRange(content);
     }
-    return m_items.size() - 1;
+    return m_list.count() - 1;
 }
 
 void KeyTypeList::setSelectKeyType(int index)
 {
-    m_select_index = index;
+    m_list.setSelected(index);
     update();
 }
 
 void KeyTypeList::setItemText(int index, QString text)
 {
-    if (index < 0 || index >= m_items.size())
+    TYPE_ITEM* item = m_list.at(index);
+    if (!item)
         return;
-    m_items[index]->text = text;
+    item->text = text;
     update();
 }
 
 void KeyTypeList::setItemShow(int index, bool show)
 {
-    if (index < 0 || index >= m_items.size())
+    TYPE_ITEM* item = m_list.at(index);
+    if (!item)
         return;
-    m_items[index]->visible = show;
+    item->visible = show;
     update();
-}
-
-const TYPE_ITEM* KeyTypeList::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
 }
 
 void KeyTypeList::slot_scroll_changepos(int)
@@ -96,32 +86,17 @@ void KeyTypeList::slot_scroll_changepos(int)
 
 void KeyTypeList::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_hover_index < 0 || m_hover_index >= m_items.size())
-        return;
-    const int previous = m_select_index;
-    m_select_index = m_hover_index;
-    const int type = m_items[m_hover_index]->type;
-    emit signal_keytype_leftbuttondown(type);
-    if (m_select_index != previous)
-        update();
+    m_list.press(event, [this](int, const TYPE_ITEM& item) { emit signal_keytype_leftbuttondown(item.type); });
 }
 
 void KeyTypeList::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    update();
+    m_list.release(event);
 }
 
 void KeyTypeList::mouseMoveEvent(QMouseEvent* event)
 {
-    const int previous = m_hover_index;
-    m_hover_index = ardel::keylist::trackHover(m_items, m_hover_index, ardel::keylist::eventPoint(event),
-                                               [](const TYPE_ITEM* item) { return item->row; });
-    if (m_hover_index != previous)
-        update();
+    m_list.move(event);
 }
 
 void KeyTypeList::wheelEvent(QWheelEvent* event)
@@ -133,14 +108,12 @@ void KeyTypeList::wheelEvent(QWheelEvent* event)
 
 void KeyTypeList::enterEvent(QEvent*)
 {
-    m_hover_index = -1;
-    update();
+    m_list.dropHover();
 }
 
 void KeyTypeList::leaveEvent(QEvent*)
 {
-    m_hover_index = -1;
-    update();
+    m_list.dropHover();
 }
 
 void KeyTypeList::paintEvent(QPaintEvent*)
@@ -148,17 +121,17 @@ void KeyTypeList::paintEvent(QPaintEvent*)
     QPainter painter(this);
     int offset = 0;
     if (m_scroll && !m_scroll->isHidden() && m_scroll->m_range > 0)
-        offset = int(qint64(m_row_height * m_items.size() - height()) * m_scroll->m_pos / m_scroll->m_range);
+        offset = int(qint64(m_row_height * m_list.count() - height()) * m_scroll->m_pos / m_scroll->m_range);
 
     int top = -offset;
-    for (int i = 0; i < m_items.size(); ++i) {
-        TYPE_ITEM* item = m_items[i];
+    for (int i = 0; i < m_list.count(); ++i) {
+        TYPE_ITEM* item = m_list.at(i);
         if (!item->visible) {
             item->row = QRect();
             continue;
         }
         item->row = QRect(QPoint(0, top), QPoint(width() - 1, top + 49));
-        const bool highlighted = i == m_hover_index || i == m_select_index;
+        const bool highlighted = m_list.highlighted(i);
         const QPixmap& icon = highlighted ? item->highlight_icon : item->normal_icon;
         if (!icon.isNull())
             painter.drawPixmap(15, top + (50 - icon.height()) / 2, icon);

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "views/key/KeyListPattern.h"
+
 class VerticalScroll;
 
 // One row of the navigation list.
@@ -35,10 +37,10 @@ public:
     void setItemText(int index, QString text);
     void setItemShow(int index, bool show);
 
-    int itemCount() const { return m_items.size(); }
-    const TYPE_ITEM* itemAt(int index) const;
-    int hoverIndex() const { return m_hover_index; }
-    int selectedIndex() const { return m_select_index; }
+    int itemCount() const { return m_list.count(); }
+    const TYPE_ITEM* itemAt(int index) const { return m_list.at(index); }
+    int hoverIndex() const { return m_list.hover(); }
+    int selectedIndex() const { return m_list.selected(); }
     VerticalScroll* scrollBar() const { return m_scroll; }
 
 signals:
@@ -60,9 +62,8 @@ protected:
 private:
     void placeScrollBar();
 
-    QVector<TYPE_ITEM*> m_items;
-    int m_hover_index = -1;
-    int m_select_index = -1;
+    // The items, the hover index and the selected index.
+    ardel::keylist::ItemList<TYPE_ITEM, &TYPE_ITEM::row> m_list{this, -1};
     int m_row_height = 50;
     VerticalScroll* m_scroll = nullptr;
 };

@@ -2,14 +2,10 @@
 
 #include <QPainter>
 
-#include "views/key/KeyListPattern.h"
-
 KeyTypeTab::KeyTypeTab(QWidget* parent)
     : QWidget(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    show();
-    setMouseTracking(true);
+    ardel::keylist::setUpListWidget(this);
 }
 
 KeyTypeTab::~KeyTypeTab()
@@ -19,11 +15,7 @@ KeyTypeTab::~KeyTypeTab()
 
 void KeyTypeTab::clearItems()
 {
-    m_hover_index = -1;
-    m_select_index = -1;
-    qDeleteAll(m_items);
-    m_items.clear();
-    update();
+    m_list.clear();
 }
 
 void KeyTypeTab::addItem(QString text, int width)
@@ -31,77 +23,55 @@ void KeyTypeTab::addItem(QString text, int width)
     auto* item = new TAB_ITEM;
     item->text = text;
     item->width = width;
-    m_items.append(item);
+    m_list.append(item);
 }
 
 void KeyTypeTab::setSelectKeyType(int index)
 {
-    m_select_index = index;
+    m_list.setSelected(index);
     update();
 }
 
 void KeyTypeTab::setItemText(int index, QString text)
 {
-    if (index < 0 || index >= m_items.size())
-        return;
-    m_items[index]->text = text;
-}
-
-const TAB_ITEM* KeyTypeTab::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
+    if (TAB_ITEM* item = m_list.at(index))
+        item->text = text;
 }
 
 void KeyTypeTab::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_hover_index < 0 || m_hover_index >= m_items.size())
-        return;
-    const int previous = m_select_index;
-    m_select_index = m_hover_index;
-    emit signal_keytype_tab_leftbuttondown(m_select_index);
-    if (m_select_index != previous)
-        update();
+    m_list.press(event, [this](int index, const TAB_ITEM&) { emit signal_keytype_tab_leftbuttondown(index); });
 }
 
 void KeyTypeTab::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    update();
+    m_list.release(event);
 }
 
 void KeyTypeTab::mouseMoveEvent(QMouseEvent* event)
 {
-    const int previous = m_hover_index;
-    m_hover_index = ardel::keylist::trackHover(m_items, m_hover_index, ardel::keylist::eventPoint(event),
-                                               [](const TAB_ITEM* item) { return item->tab; });
-    if (m_hover_index != previous)
-        update();
+    m_list.move(event);
 }
 
 void KeyTypeTab::enterEvent(QEvent*)
 {
-    m_hover_index = -1;
-    update();
+    m_list.dropHover();
 }
 
 void KeyTypeTab::leaveEvent(QEvent*)
 {
-    m_hover_index = -1;
-    update();
+    m_list.dropHover();
 }
 
 void KeyTypeTab::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     int x = 0;
-    for (int i = 0; i < m_items.size(); ++i) {
-        TAB_ITEM* item = m_items[i];
+    for (int i = 0; i < m_list.count(); ++i) {
+        TAB_ITEM* item = m_list.at(i);
         item->tab = QRect(QPoint(x, 0), QPoint(x + item->width - 1, height() - 1));
         if (!item->text.isEmpty()) {
-            const bool highlighted = i == m_hover_index || i == m_select_index;
+            const bool highlighted = m_list.highlighted(i);
             painter.setPen(highlighted ? QColor(Qt::white) : QColor(115, 115, 115));
             painter.drawText(item->tab, Qt::AlignLeft | Qt::AlignVCenter, item->text);
         }

@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "views/key/KeyListPattern.h"
+
 // One tab of the catalogue's tab strip.
 struct TAB_ITEM
 {
@@ -28,10 +30,10 @@ public:
     // Takes effect at the next repaint.
     void setItemText(int index, QString text);
 
-    int itemCount() const { return m_items.size(); }
-    const TAB_ITEM* itemAt(int index) const;
-    int hoverIndex() const { return m_hover_index; }
-    int selectedIndex() const { return m_select_index; }
+    int itemCount() const { return m_list.count(); }
+    const TAB_ITEM* itemAt(int index) const { return m_list.at(index); }
+    int hoverIndex() const { return m_list.hover(); }
+    int selectedIndex() const { return m_list.selected(); }
 
 signals:
     void signal_keytype_tab_leftbuttondown(int index);
@@ -45,7 +47,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QVector<TAB_ITEM*> m_items;
-    int m_hover_index = -1;
-    int m_select_index = -1;
+    // The items, the hover index and the selected index.
+    ardel::keylist::ItemList<TAB_ITEM, &TAB_ITEM::tab> m_list{this, -1};
 };

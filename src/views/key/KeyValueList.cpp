@@ -2,14 +2,10 @@
 
 #include <QPainter>
 
-#include "views/key/KeyListPattern.h"
-
 KeyValueList::KeyValueList(QWidget* parent)
     : QWidget(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    show();
-    setMouseTracking(true);
+    ardel::keylist::setUpListWidget(this);
 }
 
 KeyValueList::~KeyValueList()
@@ -19,11 +15,7 @@ KeyValueList::~KeyValueList()
 
 void KeyValueList::clearItems()
 {
-    m_hover_index = -1;
-    m_select_index = -1;
-    qDeleteAll(m_items);
-    m_items.clear();
-    update();
+    m_list.clear();
 }
 
 void KeyValueList::addKeyInfo(int value, QString label, QString iconPath)
@@ -33,14 +25,14 @@ void KeyValueList::addKeyInfo(int value, QString label, QString iconPath)
     item->label = label;
     if (!iconPath.isEmpty())
         item->icon = QPixmap(iconPath);
-    m_items.append(item);
+    m_list.append(item);
 }
 
 void KeyValueList::setSelectKeyValue(int value)
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items[i]->value == value) {
-            m_select_index = i;
+    for (int i = 0; i < m_list.count(); ++i) {
+        if (m_list.at(i)->value == value) {
+            m_list.setSelected(i);
             break;
         }
     }
@@ -50,57 +42,36 @@ void KeyValueList::setSelectKeyValue(int value)
 int KeyValueList::getSelectKeyValue(QString& label)
 {
     label.clear();
-    if (m_select_index < 0 || m_select_index >= m_items.size())
+    const VALUE_ITEM* item = m_list.at(m_list.selected());
+    if (!item)
         return 0;
-    label = m_items[m_select_index]->label;
-    return m_items[m_select_index]->value;
-}
-
-const VALUE_ITEM* KeyValueList::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
+    label = item->label;
+    return item->value;
 }
 
 void KeyValueList::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_hover_index < 0 || m_hover_index >= m_items.size())
-        return;
-    const int previous = m_select_index;
-    m_select_index = m_hover_index;
-    const int value = m_items[m_hover_index]->value;
-    emit signal_keyvalue_leftbuttondown(value);
-    if (m_select_index != previous)
-        update();
+    m_list.press(event, [this](int, const VALUE_ITEM& item) { emit signal_keyvalue_leftbuttondown(item.value); });
 }
 
 void KeyValueList::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    update();
+    m_list.release(event);
 }
 
 void KeyValueList::mouseMoveEvent(QMouseEvent* event)
 {
-    const int previous = m_hover_index;
-    m_hover_index = ardel::keylist::trackHover(m_items, m_hover_index, ardel::keylist::eventPoint(event),
-                                               [](const VALUE_ITEM* item) { return item->cell; });
-    if (m_hover_index != previous)
-        update();
+    m_list.move(event);
 }
 
 void KeyValueList::enterEvent(QEvent*)
 {
-    m_hover_index = -1;
-    update();
+    m_list.dropHover();
 }
 
 void KeyValueList::leaveEvent(QEvent*)
 {
-    m_hover_index = -1;
-    update();
+    m_list.dropHover();
 }
 
 void KeyValueList::paintEvent(QPaintEvent*)
@@ -111,10 +82,10 @@ void KeyValueList::paintEvent(QPaintEvent*)
     painter.setFont(font);
     int x = 0;
     int y = 0;
-    for (int i = 0; i < m_items.size(); ++i) {
-        VALUE_ITEM* item = m_items[i];
+    for (int i = 0; i < m_list.count(); ++i) {
+        VALUE_ITEM* item = m_list.at(i);
         item->cell = QRect(QPoint(x, y), QPoint(x + 49, y + 49));
-        const bool hovered = i == m_hover_index;
+        const bool hovered = i == m_list.hover();
         painter.fillRect(item->cell, hovered ? QColor(255, 217, 171) : QColor(52, 52, 52));
         if (!item->label.isEmpty()) {
             painter.setPen(hovered ? QColor(5, 5, 5) : QColor(Qt::white));

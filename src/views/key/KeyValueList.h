@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "views/key/KeyListPattern.h"
+
 // One cell of the function grid.
 struct VALUE_ITEM
 {
@@ -29,10 +31,10 @@ public:
     void setSelectKeyValue(int value);
     int getSelectKeyValue(QString& label);
 
-    int itemCount() const { return m_items.size(); }
-    const VALUE_ITEM* itemAt(int index) const;
-    int hoverIndex() const { return m_hover_index; }
-    int selectedIndex() const { return m_select_index; }
+    int itemCount() const { return m_list.count(); }
+    const VALUE_ITEM* itemAt(int index) const { return m_list.at(index); }
+    int hoverIndex() const { return m_list.hover(); }
+    int selectedIndex() const { return m_list.selected(); }
 
 signals:
     void signal_keyvalue_leftbuttondown(int key_value);
@@ -46,7 +48,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QVector<VALUE_ITEM*> m_items;
-    int m_hover_index = -1;
-    int m_select_index = -1;
+    // The items, the hover index and the selected index.
+    ardel::keylist::ItemList<VALUE_ITEM, &VALUE_ITEM::cell> m_list{this, -1};
 };

@@ -3,10 +3,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include <cmath>
-
 #include "app/GData.h"
 #include "widgets/ProcessCtrl.h"
+#include "widgets/WindowDrag.h"
 
 DownLoadLoading::DownLoadLoading(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -60,23 +59,18 @@ int DownLoadLoading::barValue() const
 
 void DownLoadLoading::mousePressEvent(QMouseEvent* event)
 {
-    if (std::lround(event->localPos().y()) < m_drag_height && event->button() == Qt::LeftButton) {
-        m_drag_offset = event->globalPos() - frameGeometry().topLeft();
-        m_dragging = true;
-    }
+    ardel::beginWindowDrag(this, event, m_drag_height, m_drag_offset, m_dragging);
     QDialog::mousePressEvent(event);
 }
 
 void DownLoadLoading::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_drag_offset = QPoint(0, 0);
-    m_dragging = false;
+    ardel::endWindowDrag(m_drag_offset, m_dragging);
     QDialog::mouseReleaseEvent(event);
 }
 
 void DownLoadLoading::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging && std::lround(event->localPos().y()) < m_drag_height)
-        move(event->globalPos() - m_drag_offset);
+    ardel::followWindowDrag(this, event, m_drag_height, m_drag_offset, m_dragging);
     QDialog::mouseMoveEvent(event);
 }

@@ -3,14 +3,12 @@
 #include <QVector>
 
 #include "store/DeviceDB.h"
+#include "widgets/DarkBackground.h"
 
 ViewTabMacro::ViewTabMacro(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ardel::fillDarkBackground(this);
 }
 
 ViewTabMacro::~ViewTabMacro() = default;
