@@ -4,6 +4,7 @@
 
 #include "AppTestUtil.h"
 
+#include <QSignalSpy>
 #include <QThread>
 
 #include <atomic>
@@ -530,6 +531,24 @@ private slots:
         QVERIFY(!w.loadingDialog());
         QTRY_VERIFY(!w.uploadInProgress());
         QVERIFY(w.keyTabButton()->isEnabled());
+    }
+
+    void anUploadWithNothingRenderedEndsThroughTheWorker()
+    {
+        // No animation is rendered yet: the upload fails as a failed
+        // rendering does. It reports no progress 100; the worker's end alone
+        // closes the dialog and gives the tabs back.
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        QSignalSpy progress(&w, SIGNAL(signal_lcddata_task(int)));
+        w.slot_lcdview_task(603);
+        QVERIFY(w.loadingDialog());
+        QTRY_VERIFY(!w.uploadInProgress());
+        QVERIFY(!progress.contains(QVariantList{100}));
+        QVERIFY(!w.loadingDialog());
+        QVERIFY(w.keyTabButton()->isEnabled());
+        QVERIFY(w.lcdTabButton()->isEnabled());
+        QVERIFY(w.viewLcd()->isEnabled());
     }
 };
 
