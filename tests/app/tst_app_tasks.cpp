@@ -535,20 +535,22 @@ private slots:
 
     void anUploadWithNothingRenderedEndsThroughTheWorker()
     {
-        // No animation is rendered yet: the upload fails as a failed
-        // rendering does. It reports no progress 100; the worker's end alone
-        // closes the dialog and gives the tabs back.
+        // No animation is rendered yet: the upload ends as a failed rendering
+        // does, with progress 100 and no page sent; the worker's end gives
+        // the tabs back.
         ShellFixture f({kArdel100});
         MainWindow& w = *f.window;
         QSignalSpy progress(&w, SIGNAL(signal_lcddata_task(int)));
         w.slot_lcdview_task(603);
         QVERIFY(w.loadingDialog());
         QTRY_VERIFY(!w.uploadInProgress());
-        QVERIFY(!progress.contains(QVariantList{100}));
+        QCOMPARE(progress.count(), 1);
+        QCOMPARE(progress.first().first().toInt(), 100);
         QVERIFY(!w.loadingDialog());
         QVERIFY(w.keyTabButton()->isEnabled());
         QVERIFY(w.lcdTabButton()->isEnabled());
         QVERIFY(w.viewLcd()->isEnabled());
+        QVERIFY(ardel::test::logOf(ardel::test::VOp::Write, ardel::test::VInterface::Screen, f.ids.first()).isEmpty());
     }
 };
 
