@@ -8,7 +8,6 @@
 #include <QSettings>
 #include <QStatusBar>
 
-#include <cmath>
 
 #include "app/GData.h"
 #include "app/Startup.h"
@@ -22,6 +21,7 @@
 #include "views/key/ViewTabKey.h"
 #include "views/lcd/DownLoadLoading.h"
 #include "views/macro/ViewTabMacro.h"
+#include "widgets/DarkBackground.h"
 #include "widgets/CustomArea.h"
 #include "widgets/MButton.h"
 #include "widgets/UIMessageBox.h"
@@ -163,10 +163,7 @@ void MainWindow::init_ui()
     setWindowIcon(QIcon(QStringLiteral(":/theme/theme1/icon/icon.png")));
     setWindowFlags(Qt::FramelessWindowHint);
     setFixedSize(kWindowWidth, kWindowHeight);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ardel::fillDarkBackground(this);
 
     m_background = makeArea(this, QRect(0, 0, 1256, 720), QColor(0x1e, 0x1e, 0x1e));
 
