@@ -373,7 +373,8 @@ private slots:
         QVERIFY(w.taskList().isEmpty());
         QCOMPARE(rowsOfProfile1(), defaults);
         QCOMPARE(w.viewKey()->currentLayer(), 0);
-        QCOMPARE(commandParams(0x11, id).toList().toSet().size(), 4);
+        const QVector<int> layers = commandParams(0x11, id);
+        QCOMPARE(QSet<int>(layers.begin(), layers.end()).size(), 4);
         QCOMPARE(commandsSent().count(0xF0), 4);
         QCOMPARE(yes.seen.size(), 2);
         QCOMPARE(yes.seen[1].text, message);

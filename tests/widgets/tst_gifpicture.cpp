@@ -75,12 +75,12 @@ private slots:
         // Frames are scaled into the frame size keeping their aspect ratio.
         const QSize shown = gifSize.scaled(frameSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         if (scaled)
-            QCOMPARE(preview->m_label->pixmap()->size(), shown);
+            QCOMPARE(preview->m_label->pixmap(Qt::ReturnByValue).size(), shown);
 
         // Every frame is shown at the size fixed when the file started.
         preview->nextFrame();
-        QVERIFY(preview->m_label->pixmap());
-        QCOMPARE(preview->m_label->pixmap()->size(), shown);
+        QVERIFY(!preview->m_label->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(preview->m_label->pixmap(Qt::ReturnByValue).size(), shown);
         QCOMPARE(preview->m_label->geometry(), label);
         QVERIFY(preview->m_timer->isActive());
         preview->m_movie->stop();
@@ -98,7 +98,7 @@ private slots:
         // The frames change as the movie runs; the preview shows them.
         QTRY_VERIFY(preview->m_movie->currentFrameNumber() > 0);
         preview->nextFrame();
-        const QImage shown = preview->m_label->pixmap()->toImage();
+        const QImage shown = preview->m_label->pixmap(Qt::ReturnByValue).toImage();
         QCOMPARE(shown.pixelColor(10, 10), kFrame[preview->m_movie->currentFrameNumber()]);
         preview->m_movie->stop();
         preview->m_timer->stop();
