@@ -27,6 +27,7 @@ GData::~GData()
 
 QString GData::GetLan(int id)
 {
+    m_asked_texts.insert(id);
     if (!m_lan_settings)
         return QString();
     return m_lan_settings->value(QStringLiteral("LAN/%1").arg(id)).toString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -27,6 +28,10 @@ public:
     // other id the English one. The id already set changes nothing.
     void SetLanguageLCID(int lcid);
 
+    // Every text number asked of GetLan so far (a few hundred at most), so
+    // that the program's checks can hold them against the language tables.
+    const QSet<int>& askedTextNumbers() const { return m_asked_texts; }
+
     int m_device_type = 0;
     int m_device_index = 0;
     int m_profile = 1;
@@ -36,6 +41,8 @@ public:
     QVector<DeviceInfo> m_devices;
 
 private:
+    QSet<int> m_asked_texts;
+
     GData();
     ~GData();
     GData(const GData&) = delete;

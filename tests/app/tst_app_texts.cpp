@@ -1,0 +1,106 @@
+// Every UI text number the program asks for is in both language tables.
+
+#include "AppTestUtil.h"
+#include "../language/LanguageTables.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "app/ViewTabConfig.h"
+
+using namespace apptest;
+
+namespace {
+
+constexpr int kArdel65 = 1;
+constexpr int kArdel100 = 8;
+
+// Text numbers written out where the code asks for a text: the literals
+// inside GetLan(...) and lan(...) calls (both sides of a choice, the base of
+// a run such as 743 + i) and the constant lists of text numbers (k...Texts[]).
+QSet<int> literalTextNumbers()
+{
+    const QRegularExpression call(QStringLiteral(R"(\b(?:GetLan|lan)\(([^()]*)\))"));
+    const QRegularExpression list(QStringLiteral(R"(\bk\w*Texts\[\]\s*=\s*\{([^}]*)\})"));
+    const QRegularExpression number(QStringLiteral(R"(\b\d+\b)"));
+    QSet<int> numbers;
+    QDirIterator it(QStringLiteral(ARDEL_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpression* re : {&call, &list}) {
+            auto matches = re->globalMatch(text);
+            while (matches.hasNext()) {
+                auto numbersIn = number.globalMatch(matches.next().captured(1));
+                while (numbersIn.hasNext())
+                    numbers.insert(numbersIn.next().captured(0).toInt());
+            }
+        }
+    }
+    return numbers;
+}
+
+QString listed(const QList<int>& numbers)
+{
+    QStringList out;
+    for (int n : numbers)
+        out << QString::number(n);
+    return out.join(QLatin1String(", "));
+}
+
+} // namespace
+
+class TestAppTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void literalNumbersAreInBothTables()
+    {
+        const QSet<int> numbers = literalTextNumbers();
+        // The scan finds the code's texts at all (tooltips, tab names, messages).
+        for (int n : {2, 3, 20, 410, 921, 950, 952, 1201})
+            QVERIFY2(numbers.contains(n), qPrintable(QString::number(n)));
+        const QList<int> missing = ardel::test::textNumbersMissingFromTables(numbers.values());
+        QVERIFY2(missing.isEmpty(), qPrintable(listed(missing)));
+    }
+
+    void numbersAskedWhileRunningAreInBothTables()
+    {
+        {
+            ShellFixture f;
+            MainWindow& w = *f.window;
+            f.plug(kArdel100);
+            f.drain();
+            QVERIFY(w.hasDevice());
+            f.plug(kArdel65);
+            f.drain();
+            w.slot_keyview_task(104);
+            w.slot_keyview_task(103);
+            w.slot_click_tabbtn_macro();
+            w.slot_click_tabbtn_config();
+            w.slot_click_tabbtn_lcd();
+            w.slot_click_tabbtn_key();
+            w.viewConfig()->slot_combox_language_index(0);
+            w.viewConfig()->slot_combox_language_index(1);
+            ModalAnswerer answer({1});
+            w.viewConfig()->slot_click_resetkb();
+            f.drain();
+            w.viewConfig()->slot_click_restore_factory();
+            f.drain();
+            QCOMPARE(answer.seen.size(), 4);
+            f.unplug(f.ids.first());
+            f.drain();
+        }
+        const QSet<int> asked = GData::GDataInst().askedTextNumbers();
+        QVERIFY(asked.size() > 40);
+        const QList<int> missing = ardel::test::textNumbersMissingFromTables(asked.values());
+        QVERIFY2(missing.isEmpty(), qPrintable(listed(missing)));
+    }
+};
+
+ARDEL_TEST_MAIN(TestAppTexts)
+#include "tst_app_texts.moc"
