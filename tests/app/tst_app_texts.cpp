@@ -73,7 +73,7 @@ private slots:
         {
             ShellFixture f;
             MainWindow& w = *f.window;
-            f.plug(kArdel100);
+            const int ardel100 = f.plug(kArdel100);
             f.drain();
             QVERIFY(w.hasDevice());
             f.plug(kArdel65);
@@ -92,7 +92,7 @@ private slots:
             w.viewConfig()->slot_click_restore_factory();
             f.drain();
             QCOMPARE(answer.seen.size(), 4);
-            f.unplug(f.ids.first());
+            f.unplug(ardel100);
             f.drain();
         }
         const QSet<int> asked = GData::GDataInst().askedTextNumbers();
