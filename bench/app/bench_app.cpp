@@ -24,7 +24,7 @@
 #include "DeviceFixture.h"
 #include "TestMain.h"
 #include "VirtualKeyboard.h"
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "app/MainWindow.h"
 #include "device/DeviceSleep.h"
 #include "device/HidPlug.h"

@@ -9,7 +9,7 @@
 #include <QStatusBar>
 
 
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "app/Startup.h"
 #include "app/ThreadTask.h"
 #include "app/ViewConnect.h"

@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <functional>
 
-#include "app/DeviceInfo.h"
+#include "device/DeviceInfo.h"
 #include "views/lcd/ViewTabLCD.h"
 
 class CustomArea;

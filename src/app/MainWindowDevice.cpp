@@ -3,7 +3,7 @@
 
 #include "app/MainWindow.h"
 
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "app/ThreadTask.h"
 #include "device/DeviceSequences.h"
 

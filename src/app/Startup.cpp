@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "app/MainWindow.h"
 
 namespace ardel {

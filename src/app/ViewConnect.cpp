@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "widgets/DarkBackground.h"
 
 namespace {

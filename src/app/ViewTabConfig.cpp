@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QStyledItemDelegate>
 
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "store/DeviceDB.h"
 #include "widgets/CustomArea.h"
 #include "widgets/DarkBackground.h"

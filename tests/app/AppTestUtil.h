@@ -20,7 +20,7 @@
 #include "TestMain.h"
 #include "VirtualClock.h"
 #include "VirtualKeyboard.h"
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "app/MainWindow.h"
 #include "device/DeviceComm.h"
 #include "device/DeviceSequences.h"

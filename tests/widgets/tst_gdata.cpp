@@ -4,7 +4,7 @@
 #include <QSettings>
 
 #include "WidgetFixtures.h"
-#include "app/GData.h"
+#include "widgets/GData.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "WidgetFixtures.h"
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "widgets/MButton.h"
 #include "widgets/UIMessageBox.h"
 

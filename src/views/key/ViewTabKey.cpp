@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "device/ProtocolData.h"
 #include "device/SupportedModels.h"
 #include "layouts/LayoutRoutines.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/DeviceInfo.h"
+#include "device/DeviceInfo.h"
 #include "store/StoreRecords.h"
 
 class CustomArea;

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "widgets/ProcessCtrl.h"
 #include "widgets/WindowDrag.h"
 

@@ -1,6 +1,6 @@
 #include "views/lcd/ViewTabLCD.h"
 
-#include "app/GData.h"
+#include "widgets/GData.h"
 
 ViewTabLCD::ViewTabLCD(QWidget* parent)
     : QWidget(parent)

@@ -11,7 +11,7 @@
 
 #include "KeyTestUtil.h"
 #include "TestMain.h"
-#include "app/GData.h"
+#include "widgets/GData.h"
 #include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
 #include "views/key/KeyFuncControl.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVector>
 
-#include "app/DeviceInfo.h"
+#include "device/DeviceInfo.h"
 
 class QSettings;
 

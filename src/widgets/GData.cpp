@@ -1,4 +1,4 @@
-#include "app/GData.h"
+#include "widgets/GData.h"
 
 #include <QSettings>
 
