@@ -218,6 +218,7 @@ void ViewTabConfig::storeSettingChoice(QComboBox* box, int index, const QString&
     if (m_loading)
         return;
     const int value = box->itemData(index).toInt();
-    DeviceDB::getDBInst()->updateConfigData(kProfile, key, QString::number(value));
+    // A file that lacks the setting's row gets it, instead of losing the choice.
+    DeviceDB::getDBInst()->storeConfigData(kProfile, key, QString::number(value));
     emit signal_configview_task(504);
 }
