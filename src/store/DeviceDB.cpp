@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QVariant>
 
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -264,6 +265,13 @@ QSqlQuery* DeviceDB::statement(const QString& sql)
     if (it != m_statements.constEnd())
         return it.value();
     auto* q = new QSqlQuery(m_db);
+    // This instance outlives Qt's own statics (it is made before them), and
+    // a query deleted after those cannot free its result. The connection and
+    // its statements are therefore closed at exit, by a handler registered
+    // after Qt's statics exist (so it runs before they go), also when the
+    // program ends through exit().
+    static const bool closedAtExit = std::atexit([] { DeviceDB::getDBInst()->closeDB(); }) == 0;
+    Q_UNUSED(closedAtExit);
     if (!q->prepare(sql)) {
         delete q;
         return nullptr;
@@ -414,7 +422,6 @@ bool DeviceDB::initDB(QString name)
         closeDB();
         return false;
     }
-    addLookupIndex();
     m_usable = true;
     return true;
 }
@@ -445,8 +452,8 @@ void DeviceDB::createTable()
         return;
     bool ok = false;
     const QStringList existing = existingTables(ok);
-    if (ok && buildSchemaAndSeed(existing, true))
-        addLookupIndex();
+    if (ok)
+        buildSchemaAndSeed(existing, true);
 }
 
 QStringList DeviceDB::existingTables(bool& ok)
@@ -498,12 +505,16 @@ bool DeviceDB::buildSchemaAndSeed(const QStringList& existing, bool seedAll)
         return false;
     if (newConfig && !seedConfig(1))
         return false;
+    addLookupIndex();
     return sp.commit();
 }
 
 void DeviceDB::addLookupIndex()
 {
-    run(QLatin1String(kKeyLookupIndex));
+    // Where the file cannot take it (read-only), it is done without.
+    Savepoint sp(*this, "key_lookup");
+    if (sp.ok() && run(QLatin1String(kKeyLookupIndex)))
+        sp.commit();
 }
 
 void DeviceDB::initDatabase()

@@ -150,8 +150,8 @@ private:
     // false), and whether every existing table has the columns of its own.
     QStringList existingTables(bool& ok);
     bool tablesHaveTheirColumns(const QStringList& existing);
-    // Creates what is missing of the schema; seeds the tables it created
-    // (seedAll: every table), in one transaction.
+    // Creates what is missing of the schema and the key lookup index; seeds
+    // the tables it created (seedAll: every table), in one transaction.
     bool buildSchemaAndSeed(const QStringList& existing, bool seedAll);
     void addLookupIndex();
     bool seedRows();
