@@ -176,22 +176,15 @@ bool nameIsSafe(const QString& name)
 
 // A savepoint around a group of statements: released on commit(), rolled
 // back when it goes out of scope without one. Outside any transaction it
-// is the transaction itself (BEGIN ... COMMIT): SQLite then keeps the
-// undo pages of a nested savepoint only until that one is released, rather
-// than for the whole transaction.
+// begins one, and its release commits.
 class DeviceDB::Savepoint
 {
 public:
     Savepoint(DeviceDB& db, const char* name)
-        : m_store(db)
+        : m_store(db), m_name(QLatin1String(name))
     {
         m_outermost = (m_store.m_txDepth == 0);
-        if (!m_outermost) {
-            m_begin = QStringLiteral("SAVEPOINT ") + QLatin1String(name);
-            m_release = QStringLiteral("RELEASE ") + QLatin1String(name);
-            m_rollbackTo = QStringLiteral("ROLLBACK TO ") + QLatin1String(name);
-        }
-        m_active = m_store.run(m_outermost ? QStringLiteral("BEGIN") : m_begin);
+        m_active = m_store.run(QStringLiteral("SAVEPOINT ") + m_name);
         if (m_active)
             ++m_store.m_txDepth;
     }
@@ -208,7 +201,7 @@ public:
     {
         if (!m_active)
             return false;
-        if (m_store.run(m_outermost ? QStringLiteral("COMMIT") : m_release)) {
+        if (m_store.run(QStringLiteral("RELEASE ") + m_name)) {
             m_active = false;
             --m_store.m_txDepth;
             return true;
@@ -221,20 +214,19 @@ private:
     void rollback()
     {
         if (m_outermost) {
-            // Leaves no transaction behind, also when the commit failed.
+            // Leaves no transaction behind, also when the release of the
+            // outermost savepoint (the commit) has failed.
             m_store.run(QStringLiteral("ROLLBACK"));
         } else {
-            m_store.run(m_rollbackTo);
-            m_store.run(m_release);
+            m_store.run(QStringLiteral("ROLLBACK TO ") + m_name);
+            m_store.run(QStringLiteral("RELEASE ") + m_name);
         }
         m_active = false;
         --m_store.m_txDepth;
     }
 
     DeviceDB& m_store;
-    QString m_begin;
-    QString m_release;
-    QString m_rollbackTo;
+    QString m_name;
     bool m_outermost = false;
     bool m_active = false;
 };
