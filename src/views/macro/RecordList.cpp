@@ -236,5 +236,7 @@ void RecordList::paintEvent(QPaintEvent*)
 
 void RecordList::resizeEvent(QResizeEvent*)
 {
-    placeScrollBar();
+    // The constructor shows the list before the bar exists.
+    if (scrollBar)
+        placeScrollBar();
 }
