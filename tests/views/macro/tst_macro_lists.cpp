@@ -5,6 +5,7 @@
 #include <QtTest/QtTest>
 
 #include "../key/KeyTestUtil.h"
+#include "DeviceFixture.h"
 #include "TestMain.h"
 #include "views/macro/MacroList.h"
 #include "views/macro/RecordList.h"
@@ -48,6 +49,13 @@ class TestMacroLists : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // No keyboard: the lists talk to none (the Macro tab's library still
+        // brings the keyboard link, which the virtual keyboard answers).
+        QVERIFY(ardel::test::resetDevices().isEmpty());
+    }
+
     void insertItem_data()
     {
         QTest::addColumn<int>("rows");
