@@ -561,6 +561,10 @@ bool ViewTabMacro::fits(Budget& budget, const QVector<RecordInfo>& rows)
 {
     if (budget.otherEvents + rows.size() > DeviceSequences::kMaxMacroEvents)
         return false;
+    if (budget.index < 0 || budget.index >= budget.events.size()) {
+        budget.index = budget.events.size();
+        budget.events.append(QVector<RecordInfo>());
+    }
     budget.events[budget.index] = rows;
     const bool fit = DeviceSequences::buildMacroImage(budget.events).fits;
     budget.events[budget.index].clear();
