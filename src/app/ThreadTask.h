@@ -73,7 +73,8 @@ public:
     void stopThread();
 
 signals:
-    // Offered; nothing emits or connects it.
+    // Nothing emits or connects it: kept so that both threads offer the same
+    // signal, and a caller may connect the worker as it does the ticker.
     void signal_thread_task();
 
 protected:
