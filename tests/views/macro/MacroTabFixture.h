@@ -16,6 +16,7 @@
 
 #include "../../app/AppTestUtil.h"
 #include "DeviceFixture.h"
+#include "StateFixture.h"
 #include "TestMain.h"
 #include "device/ProtocolData.h"
 #include "store/DeviceDB.h"
@@ -130,26 +131,24 @@ inline void tap(QWidget* w, int scan, Qt::Key key = Qt::Key_unknown)
     sendKey(w, QEvent::KeyRelease, scan, key);
 }
 
-// A clock the test moves by hand.
+// The recording clock, moved by hand.
 struct ManualClock
 {
     qint64 now = 1000;
-    ManualClock()
-    {
-        ViewTabMacro::setRecordClock([this]() { return now; });
-    }
-    ~ManualClock() { ViewTabMacro::setRecordClock({}); }
+    ardel::test::HookGuard<ViewTabMacro::RecordClock> guard{&ViewTabMacro::setRecordClock,
+                                                           [this]() { return now; }};
 };
 
-// The view as the main window builds it, over a fresh Ardel100 store.
-struct MacroView
+// The view as the main window builds it, over a clean global state and a
+// fresh Ardel100 store.
+struct MacroView : ardel::test::StateFixture
 {
     std::unique_ptr<ViewTabMacro> view;
     std::unique_ptr<QSignalSpy> spy;
 
     explicit MacroView(bool load = true)
+        : StateFixture(DataHome::Keep)
     {
-        GData::GDataInst().SetLanguageLCID(1033);
         if (!ardel::test::freshStore(QStringLiteral("ardel100")))
             qFatal("no store");
         view = std::make_unique<ViewTabMacro>();
