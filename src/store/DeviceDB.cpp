@@ -958,6 +958,20 @@ bool DeviceDB::QueryPlayTimes(qint64 macro_id, int& play_times)
                     [&play_times](const QSqlQuery& q) { play_times = readInt(q, "play_times"); });
 }
 
+bool DeviceDB::ReplaceMacroRecords(qint64 macro_id, const QVector<RecordInfo>& records)
+{
+    Savepoint sp(*this, "replace_macro_records");
+    if (!sp.ok() || !run(QStringLiteral("DELETE FROM t_macrorecord WHERE macro_id = ?"), {macro_id}))
+        return false;
+    for (const RecordInfo& r : records) {
+        if (!run(QStringLiteral("INSERT INTO t_macrorecord (macro_id, type, record_index, \"desc\", value) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+                 {macro_id, r.type, r.record_index, textValue(r.desc), r.value}))
+            return false;
+    }
+    return sp.commit();
+}
+
 // ---------------------------------------------------------------------------
 // Imported animations
 

@@ -102,6 +102,11 @@ public:
     bool ModifyMacroName(qint64 macro_id, QString name);
     bool DeleteMacroData(qint64 macro_id);
     bool QueryPlayTimes(qint64 macro_id, int& play_times);
+    // Replaces every stored event of one macro by `records` (each stored
+    // with that macro_id and its own type, record_index, value and desc) in
+    // one transaction: true when all of it was stored; on any failure the
+    // macro keeps the events it had.
+    bool ReplaceMacroRecords(qint64 macro_id, const QVector<RecordInfo>& records);
 
     // ---- imported animations (t_ledlayer_data)
     qint64 addLEDData(int profile, QString name);           // holds m_mutex
