@@ -21,6 +21,8 @@
 #include "views/lcd/ViewTabLCD.h"
 #include "views/lcd/ViewTabLCDTimeSync.h"
 #include "widgets/GIFPlayCtrl.h"
+
+#include <QLabel>
 #include "widgets/MButton.h"
 
 using namespace lcdtest;
@@ -183,6 +185,19 @@ private slots:
         QCOMPARE(v.view->uploadButton(0)->toolTip(),
                  QStringLiteral("only compatible with ardel100 v1.25/ardel75n v1.17/ardel65v2 v1.09\nplease only "
                                 "proceed if you have manually updated the firmware to these versions above."));
+    }
+
+    void thePreviewShowsTheNewFileAtOnce()
+    {
+        // After a tick of the previous file, a new file that fits shows its
+        // own first frame, not the old file's last one.
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        v.view->preview()->nextFrame();
+        const QString red = writeGif(dir(), QStringLiteral("red.gif"), solidFrames(2, 40, 30, [](int) { return QColor(255, 0, 0); }), 2000);
+        v.view->PlayGIF(red);
+        const QPixmap shown = v.view->preview()->m_label->pixmap(Qt::ReturnByValue);
+        QCOMPARE(shown.size(), QSize(40, 30));
+        QCOMPARE(shown.toImage().pixelColor(5, 5), QColor(255, 0, 0));
     }
 
     void importCopiesRecordsAndSelects()
