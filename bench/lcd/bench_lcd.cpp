@@ -88,7 +88,7 @@ double median(std::vector<double> v)
 
 double renderMs(const QString& path, int repeats)
 {
-    ardel::lcd::ScreenGeometry g;
+    ardel::lcd::ImageGeometry g;
     g.width = 135;
     g.height = 240;
     std::vector<unsigned char> buf(size_t(ardel::lcd::imageBytes(g, kFrames)) + ardel::lcd::kPageSize);

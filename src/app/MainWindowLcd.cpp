@@ -109,7 +109,7 @@ void MainWindow::trd_SetLEDRGB565Data()
     const LcdUploadSnapshot snapshot = m_upload_snapshot;
     trd_TFTTimeSync(kModeUpload);
 
-    ardel::lcd::ScreenGeometry g;
+    ardel::lcd::ImageGeometry g;
     g.maxFrames = snapshot.maxFrames;
     g.headerSize = snapshot.headerSize;
     g.width = snapshot.screenWidth;

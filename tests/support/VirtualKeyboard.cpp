@@ -54,7 +54,7 @@ VirtualDeviceSetup VirtualDeviceSetup::model(int type)
         setup.vid = m->vid;
         setup.pid = m->pid;
         setup.product = QString::fromUtf8(m->product);
-        setup.screen = m->screen;
+        setup.screen = m->screen != nullptr;
     }
     return setup;
 }
@@ -271,6 +271,16 @@ QVector<int> VirtualKeyboard::commands(int id) const
     return out;
 }
 
+int VirtualKeyboard::configReads(int id) const
+{
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    for (const Device* d : m_devices) {
+        if (d->id == id)
+            return d->configReads;
+    }
+    return 0;
+}
+
 QVector<VirtualKeyboard::Device*> VirtualKeyboard::pluggedDevices()
 {
     QVector<Device*> out;
@@ -455,6 +465,8 @@ int VirtualKeyboard::read(const Handle& h, unsigned char* data, size_t length)
     Device* d = live(h);
     if (!d || !data)
         return -1;
+    if (d->interfaces.at(h.iface).kind == VInterface::Config)
+        ++d->configReads;
     const VFault f = fault(d, VOp::Read, h.iface, 0, -1, length);
     int result = 0;
     if (f.kind == VFault::Error) {

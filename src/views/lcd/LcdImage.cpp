@@ -20,7 +20,7 @@ int readLe16(const QByteArray& b, int at)
     return int(uint8_t(b[at])) | int(uint8_t(b[at + 1])) << 8;
 }
 
-bool sane(const ScreenGeometry& g)
+bool sane(const ImageGeometry& g)
 {
     return g.width > 0 && g.height > 0 && g.width <= kMaxGifSide && g.height <= kMaxGifSide
         && g.headerSize > 1 && g.maxFrames > 0;
@@ -72,17 +72,17 @@ bool writeNativeFrame(const QImage& frame, unsigned char* out)
 
 } // namespace
 
-qint64 frameBytes(const ScreenGeometry& g)
+qint64 frameBytes(const ImageGeometry& g)
 {
     return qint64(2) * g.width * g.height;
 }
 
-qint64 imageBytes(const ScreenGeometry& g, int frames)
+qint64 imageBytes(const ImageGeometry& g, int frames)
 {
     return qint64(g.headerSize) + frameBytes(g) * std::max(0, frames);
 }
 
-int pageCount(const ScreenGeometry& g, int frames)
+int pageCount(const ImageGeometry& g, int frames)
 {
     return int((imageBytes(g, frames) + kPageSize - 1) / kPageSize);
 }
@@ -135,7 +135,7 @@ QSize fitInto(const QSize& size, const QSize& box)
     return s.expandedTo(QSize(1, 1));
 }
 
-int renderGif(QIODevice* device, const ScreenGeometry& g, int frameLimit, unsigned char* buf,
+int renderGif(QIODevice* device, const ImageGeometry& g, int frameLimit, unsigned char* buf,
               size_t bufSize)
 {
     if (!device || !buf || !sane(g)) {
@@ -204,7 +204,7 @@ int renderGif(QIODevice* device, const ScreenGeometry& g, int frameLimit, unsign
     return rendered;
 }
 
-int renderGifFile(const QString& path, const ScreenGeometry& g, int frameLimit, unsigned char* buf,
+int renderGifFile(const QString& path, const ImageGeometry& g, int frameLimit, unsigned char* buf,
                   size_t bufSize)
 {
     QFile file(path);

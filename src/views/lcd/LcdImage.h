@@ -26,7 +26,7 @@ constexpr int kPageSize = 4096;
 constexpr int kMaxGifSide = 4096;
 
 // What the renderer needs of the screen.
-struct ScreenGeometry
+struct ImageGeometry
 {
     int maxFrames = 128;
     int headerSize = 256;
@@ -36,9 +36,9 @@ struct ScreenGeometry
 
 // Bytes of one frame, of the header and frames of n frames, and the pages
 // that hold them.
-qint64 frameBytes(const ScreenGeometry& g);
-qint64 imageBytes(const ScreenGeometry& g, int frames);
-int pageCount(const ScreenGeometry& g, int frames);
+qint64 frameBytes(const ImageGeometry& g);
+qint64 imageBytes(const ImageGeometry& g, int frames);
+int pageCount(const ImageGeometry& g, int frames);
 
 enum class GifCheck {
     Ok,
@@ -80,9 +80,9 @@ inline void putRgb565(unsigned char* out, int r, int g, int b)
 //
 // Result: the frames rendered (0 when the first frame cannot be read), or
 // -1 when the device cannot be opened or fails the size guard.
-int renderGif(QIODevice* device, const ScreenGeometry& g, int frameLimit, unsigned char* buf,
+int renderGif(QIODevice* device, const ImageGeometry& g, int frameLimit, unsigned char* buf,
               size_t bufSize);
-int renderGifFile(const QString& path, const ScreenGeometry& g, int frameLimit, unsigned char* buf,
+int renderGifFile(const QString& path, const ImageGeometry& g, int frameLimit, unsigned char* buf,
                   size_t bufSize);
 
 // The frame count of a GIF as the preview reports it, capped at maxFrames;

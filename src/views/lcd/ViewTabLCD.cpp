@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
 #include "views/lcd/LcdImage.h"
 #include "views/lcd/LedGifList.h"
@@ -174,25 +175,15 @@ void ViewTabLCD::execute_task(int task_cmd)
 {
     switch (task_cmd) {
     case 600: {
-        m_max_frames = 128;
-        m_header_size = 256;
-        switch (GData::GDataInst().m_device_type) {
-        case 8:
-            m_screen_width = 135;
-            m_screen_height = 240;
-            m_model_key = QStringLiteral("ardel100");
+        // Sent only for a model with a screen; any other keeps what it had.
+        const ScreenGeometry* screen = modelScreen(GData::GDataInst().m_device_type);
+        if (!screen)
             break;
-        case 11:
-            m_screen_width = 124;
-            m_screen_height = 124;
-            m_model_key = QStringLiteral("ardel65v2");
-            break;
-        default:
-            m_screen_width = 106;
-            m_screen_height = 106;
-            m_model_key = QStringLiteral("ardel75n");
-            break;
-        }
+        m_max_frames = screen->maxFrames;
+        m_header_size = screen->headerSize;
+        m_screen_width = screen->width;
+        m_screen_height = screen->height;
+        m_model_key = QString::fromUtf8(screen->folder);
         const QString builtIn = QStringLiteral(":/theme/theme1/led/%1/").arg(m_model_key);
         m_gif_path = builtIn + QStringLiteral("0.gif");
         PlayGIF(m_gif_path);
@@ -293,7 +284,7 @@ void ViewTabLCD::GetDataTimeMode(int& dataMode, int& timeMode)
 int ViewTabLCD::GetImageRGB565Data(const LcdUploadSnapshot& s, int frameLimit, unsigned char* buf,
                                    size_t bufSize)
 {
-    ardel::lcd::ScreenGeometry g;
+    ardel::lcd::ImageGeometry g;
     g.maxFrames = s.maxFrames;
     g.headerSize = s.headerSize;
     g.width = s.screenWidth;

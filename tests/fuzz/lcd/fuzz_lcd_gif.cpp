@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QSize logical;
     const ardel::lcd::GifCheck check = ardel::lcd::checkGifHeader(bytes.left(10), &logical);
 
-    ardel::lcd::ScreenGeometry g;
+    ardel::lcd::ImageGeometry g;
     g.width = 106;
     g.height = 106;
     const int room = 4;

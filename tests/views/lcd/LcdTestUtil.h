@@ -19,9 +19,9 @@ constexpr int kArdel100 = 8;
 constexpr int kArdel75N = 10;
 constexpr int kArdel65V2 = 11;
 
-inline ardel::lcd::ScreenGeometry screenOf(int type)
+inline ardel::lcd::ImageGeometry screenOf(int type)
 {
-    ardel::lcd::ScreenGeometry g;
+    ardel::lcd::ImageGeometry g;
     switch (type) {
     case kArdel100: g.width = 135; g.height = 240; break;
     case kArdel65V2: g.width = 124; g.height = 124; break;
@@ -81,7 +81,7 @@ inline QString writeBytes(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-inline uint16_t pixelAt(const QByteArray& image, const ardel::lcd::ScreenGeometry& g, int frame, int x, int y)
+inline uint16_t pixelAt(const QByteArray& image, const ardel::lcd::ImageGeometry& g, int frame, int x, int y)
 {
     const qint64 at = g.headerSize + ardel::lcd::frameBytes(g) * frame + 2 * (qint64(y) * g.width + x);
     return uint16_t(uint8_t(image[int(at)]) | uint8_t(image[int(at + 1)]) << 8);
@@ -94,7 +94,7 @@ inline uint16_t rgb565(int r, int g, int b)
 
 // Renders into a 0xFF-filled buffer of the image's size for `frames`
 // frames plus one page; returns the result and the buffer.
-inline int render(const QString& path, const ardel::lcd::ScreenGeometry& g, int frames, QByteArray* image)
+inline int render(const QString& path, const ardel::lcd::ImageGeometry& g, int frames, QByteArray* image)
 {
     *image = QByteArray(int(ardel::lcd::imageBytes(g, frames) + ardel::lcd::kPageSize), char(0xFF));
     return ardel::lcd::renderGifFile(path, g, frames, reinterpret_cast<unsigned char*>(image->data()),

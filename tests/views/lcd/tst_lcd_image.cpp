@@ -15,7 +15,7 @@
 
 using namespace lcdtest;
 using ardel::lcd::GifCheck;
-using ardel::lcd::ScreenGeometry;
+using ardel::lcd::ImageGeometry;
 
 class TestLcdImage : public QObject
 {
@@ -47,7 +47,7 @@ private slots:
         QFile ref(QStringLiteral(LCD_ORACLE_DIR "/%1_%2.rgb565.qz").arg(model).arg(n));
         QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(ref.fileName()));
         const QByteArray expected = qUncompress(ref.readAll());
-        const ScreenGeometry g = screenOf(type);
+        const ImageGeometry g = screenOf(type);
         const qint64 frame = ardel::lcd::frameBytes(g);
         QCOMPARE(expected.size() % frame, 0);
         const int frames = int(expected.size() / frame);
@@ -139,7 +139,7 @@ private slots:
         // and never from a running movie's clock.
         QFETCH(int, delayMs);
         QFETCH(int, byte);
-        const ScreenGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(kArdel75N);
         const QString path = writeGif(dir(), QStringLiteral("delay%1.gif").arg(delayMs), solidFrames(4, 106, 106), delayMs);
         QByteArray image;
         QCOMPARE(render(path, g, 4, &image), 4);
@@ -160,7 +160,7 @@ private slots:
             img.fill(c);
             frames.append(img);
         }
-        const ScreenGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(kArdel75N);
         QByteArray image;
         QCOMPARE(render(writeGif(dir(), QStringLiteral("colours.gif"), frames), g, 6, &image), 6);
         for (int f = 0; f < 6; ++f) {
@@ -177,7 +177,7 @@ private slots:
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 106; ++x)
                 img.setPixelColor(x, y, QColor(0, 255, 0, 0));
-        const ScreenGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(kArdel75N);
         QByteArray image;
         QCOMPARE(render(writeGif(dir(), QStringLiteral("alpha.gif"), { img }), g, 1, &image), 1);
         QCOMPARE(pixelAt(image, g, 0, 50, 5), uint16_t(0));
@@ -198,7 +198,7 @@ private slots:
     {
         QFETCH(QSize, frame);
         QFETCH(QRect, drawn);
-        const ScreenGeometry g = screenOf(kArdel100);
+        const ImageGeometry g = screenOf(kArdel100);
         QImage img(frame, QImage::Format_ARGB32);
         img.fill(QColor(255, 0, 0));
         QByteArray image;
@@ -216,7 +216,7 @@ private slots:
     void everyFrameOfASmallFileIsRead()
     {
         // Ten frames in well under one 4096-byte read: all ten are rendered.
-        const ScreenGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(kArdel75N);
         const QString path = writeGif(dir(), QStringLiteral("ten.gif"), solidFrames(10, 106, 106), 100, true);
         QVERIFY(QFileInfo(path).size() < 4096);
         QCOMPARE(ardel::lcd::gifFrameCount(path, 128), 10);
@@ -230,7 +230,7 @@ private slots:
 
     void theFrameLimitHolds()
     {
-        const ScreenGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(kArdel75N);
         const QString path = writeGif(dir(), QStringLiteral("two-hundred.gif"), solidFrames(200, 106, 106), 100, true);
         QCOMPARE(ardel::lcd::gifFrameCount(path, 128), 128);
         QByteArray image;
@@ -248,7 +248,7 @@ private slots:
     {
         // The file has grown since its frames were counted: a buffer for
         // three frames gets three, whatever limit is asked.
-        const ScreenGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(kArdel75N);
         const QString path = writeGif(dir(), QStringLiteral("grown.gif"), solidFrames(12, 106, 106));
         const int size = int(ardel::lcd::imageBytes(g, 3)) + 100;
         QByteArray image(size + 4096, char(0x5C));

@@ -24,7 +24,7 @@
 
 using namespace lcdtest;
 using apptest::ShellFixture;
-using ardel::lcd::ScreenGeometry;
+using ardel::lcd::ImageGeometry;
 using ardel::test::VFault;
 using ardel::test::VInterface;
 using ardel::test::VirtualKeyboard;
@@ -109,7 +109,7 @@ private slots:
         MainWindow& w = *f.window;
         const int id = f.ids.first();
         ViewTabLCD* lcd = w.viewLcd();
-        const ScreenGeometry g = screenOf(type);
+        const ImageGeometry g = screenOf(type);
         QString path = lcd->gifPath();
         if (frames > 0) {
             // Black first pixels: every page after the first starts with 0.
