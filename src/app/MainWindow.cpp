@@ -700,7 +700,7 @@ void MainWindow::RestoreFactory()
     DeviceDB::getDBInst()->clearTable();
     GData::GDataInst().m_key_layer = 0;
     // The imported animations' rows are gone: the LCD list is loaded again.
-    if (isScreenModel(GData::GDataInst().m_device_type))
+    if (modelHasScreen(GData::GDataInst().m_device_type))
         m_view_lcd->execute_task(600);
     queueTask(TaskRestoreFactory);
 }
