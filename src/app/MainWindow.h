@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QVector>
-
-#include <QDateTime>
 
 #include <atomic>
 #include <cwchar>
