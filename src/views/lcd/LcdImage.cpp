@@ -54,17 +54,18 @@ bool writeNativeFrame(const QImage& frame, unsigned char* out)
         const auto* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         for (int x = 0; x < w; ++x, out += 2) {
             const QRgb p = row[x];
-            const int a = alpha ? qAlpha(p) : 255;
-            if (a == 255) {
-                putRgb565(out, qRed(p), qGreen(p), qBlue(p));
-            } else if (a == 0) {
-                out[0] = 0;
-                out[1] = 0;
-            } else {
+            const unsigned a = alpha ? qAlpha(p) : 255u;
+            // The RGB565 bits straight from the 0xAARRGGBB word.
+            unsigned v = (p >> 8 & 0xF800u) | (p >> 5 & 0x07E0u) | (p >> 3 & 0x001Fu);
+            if (a == 0) {
+                v = 0;
+            } else if (a != 255) {
                 // Partly transparent (not from a GIF): over black.
                 const QRgb q = qPremultiply(p);
-                putRgb565(out, qRed(q), qGreen(q), qBlue(q));
+                v = (q >> 8 & 0xF800u) | (q >> 5 & 0x07E0u) | (q >> 3 & 0x001Fu);
             }
+            out[0] = static_cast<unsigned char>(v & 0xFF);
+            out[1] = static_cast<unsigned char>(v >> 8);
         }
     }
     return true;
