@@ -7,6 +7,7 @@
 #include "device/DeviceSleep.h"
 #include "device/HidPlug.h"
 #include "store/DeviceDB.h"
+#include "views/macro/ViewTabMacro.h"
 #include "widgets/GData.h"
 
 namespace ardel::test {
@@ -45,6 +46,7 @@ void resetGlobalState()
     ardel::setDeviceSleepHook({});
     DeviceSequences::setReadBackFailureHook({});
     MainWindow::setWallClock({});
+    ViewTabMacro::setRecordClock({});
 
     resetDevices();
     ardel::hotplug::pollNow();
