@@ -477,7 +477,9 @@ void MainWindow::LoadDevice()
     const DeviceInfo& row = m_connected_devices.at(i);
     g.m_device_type = row.type;
     DeviceComm::GetInst()->setCurrentDevice(row.vid, row.pid, row.product);
-    if (row.type == previous)
+    // The same model keeps its loaded views, unless its read-back was cut
+    // short by an unplug.
+    if (row.type == previous && !m_sync_incomplete)
         return;
 
     m_view_key->execute_task(102);

@@ -105,6 +105,12 @@ public:
     using WallClock = std::function<qint64()>;
     static void setWallClock(WallClock clock);
 
+    // What ends the program after the synchronisation failure's message: by
+    // default exit code 0 at once, without returning to the event loop. Tests
+    // count it instead. An empty function restores the default.
+    using ProgramEnd = std::function<void()>;
+    static void setProgramEndHook(ProgramEnd end);
+
     // ---- state, for the program's own checks
     const QList<int>& taskList() const { return m_task_list; }
     bool hasDevice() const { return m_has_device; }
@@ -186,6 +192,7 @@ private:
     QVector<DeviceInfo> m_all_devices;
     QVector<DeviceInfo> m_connected_devices;
     bool m_has_device = false;
+    bool m_sync_incomplete = false;   // the last read-back ended with the keyboard gone
 
     // tasks
     QList<int> m_task_list;

@@ -3,9 +3,28 @@
 
 #include "app/MainWindow.h"
 
+#include <QMessageBox>
+
+#include <cstdlib>
+
 #include "widgets/GData.h"
 #include "app/ThreadTask.h"
 #include "device/DeviceSequences.h"
+
+namespace {
+
+MainWindow::ProgramEnd& programEnd()
+{
+    static MainWindow::ProgramEnd end;
+    return end;
+}
+
+} // namespace
+
+void MainWindow::setProgramEndHook(ProgramEnd end)
+{
+    programEnd() = std::move(end);
+}
 
 void MainWindow::GetDefaultKeyLayout()
 {
@@ -18,7 +37,20 @@ void MainWindow::GetDefaultKeyLayout()
         m_thread_task->stopThread();
     if (m_thread_task2)
         m_thread_task2->stopThread();
-    DeviceSequences::GetDefaultKeyLayout(this);
+    const DeviceSequences::ReadBack result = DeviceSequences::GetDefaultKeyLayout();
+    // A keyboard unplugged during the read-back is not synchronised: the
+    // next selection of its model reads it back again. Its removal comes as
+    // any removal does.
+    m_sync_incomplete = result == DeviceSequences::ReadBack::Gone;
+    if (result == DeviceSequences::ReadBack::Failed) {
+        QMessageBox::information(this, QStringLiteral("data synchronization"),
+                                 QStringLiteral("Data synchronization failed, please reopen the software"),
+                                 QMessageBox::Ok);
+        const ProgramEnd& end = programEnd();
+        if (!end)
+            std::exit(0);
+        end();
+    }
     if (ticking)
         m_thread_task->startThread();
 }

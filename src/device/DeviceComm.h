@@ -28,6 +28,8 @@ struct DriverInfo
     hid_device* handle = nullptr;
     int32_t release_number = 0;
     QByteArray usb_parent;      // the USB device it belongs to (may be empty)
+    QByteArray path;            // the interface's hidapi path
+    quint64 node_identity = 0;  // the node's identity when it was opened (0: unknown)
 };
 
 // The HID device manager: knows the supported vendor/product pairs, opens
@@ -59,6 +61,11 @@ public:
     bool getHidDevInfos(QVector<DriverInfo*>& out);
     int getDeviceStatus(int vid, int pid, QString product);
     bool setCurrentDevice(int vid, int pid, QString product);
+    // Whether the current configuration interface has gone since it was
+    // opened: unplugged, or unplugged and plugged in again as a new node, so
+    // that its handle can never answer again. False without a current
+    // interface.
+    bool currentDeviceGone();
     void register_hid_plug_cb(void* callback, void* context);
 
     // ---- transfers (each fails at once, without a pause, before the list

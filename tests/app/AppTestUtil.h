@@ -113,7 +113,7 @@ public:
         g.m_key_layer = 0;
         g.m_devices.clear();
         g.SetLanguageLCID(1033);
-        DeviceSequences::setReadBackFailureHook([this](QWidget*) { ++readBackFailures; });
+        MainWindow::setProgramEndHook([this]() { ++readBackFailures; });
         MainWindow::setWallClock({});
         ids = ardel::test::resetDevices(models);
         // Take the plugged keyboards as the hot-plug layer's starting point.
@@ -126,7 +126,7 @@ public:
     ~ShellFixture()
     {
         window.reset();
-        DeviceSequences::setReadBackFailureHook({});
+        MainWindow::setProgramEndHook({});
         MainWindow::setWallClock({});
     }
 

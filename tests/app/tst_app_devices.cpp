@@ -335,23 +335,75 @@ private slots:
         const int id = VirtualKeyboard::instance().plug(kArdel100);
         planReadFailures(id, {12, 12, 13, 14});
         ardel::hotplug::pollNow();
-        bool tickerAtEnd = true;
-        DeviceSequences::setReadBackFailureHook([&](QWidget* parent) {
-            ++f.readBackFailures;
-            tickerAtEnd = w.tickerRunning();
-            QCOMPARE(parent, static_cast<QWidget*>(&w));
-        });
+        ModalAnswerer answer;
+        bool tickerAtMessage = true;
+        answer.onOpen = [&](QDialog* d) {
+            tickerAtMessage = w.tickerRunning();
+            QCOMPARE(d->parentWidget(), static_cast<QWidget*>(&w));
+        };
         f.clock.reset();
         w.run();
         QCOMPARE(f.readBackFailures, 1);
-        QVERIFY(!tickerAtEnd);
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].title, QStringLiteral("data synchronization"));
+        QCOMPARE(answer.seen[0].text, QStringLiteral("Data synchronization failed, please reopen the software"));
+        QVERIFY(!tickerAtMessage);
         QCOMPARE(f.clock.sleeps().count(100ul), 51);
         // 12 + 12 + 13 failed tries and three good ones, then 14 failures of
         // the last layer: 54 requests.
         QCOMPARE(tries(0x10), 54);
         QVERIFY(!keyStored(0x04, 3));
-        // The test's hook returns; the window goes on.
+        // The test's end hook returns; the window goes on.
         QVERIFY(w.tickerRunning());
+    }
+
+    void aKeyboardVanishingDuringTheSynchronisation_data()
+    {
+        QTest::addColumn<bool>("backBeforeTheRemovalIsSeen");
+        QTest::newRow("unplugged") << false;
+        QTest::newRow("plugged back at once") << true;
+    }
+
+    void aKeyboardVanishingDuringTheSynchronisation()
+    {
+        // The read-back ends quietly: no retries on the dead handle, no
+        // message, no end. The removal comes as any removal, and the model
+        // is read back in full when its keyboard is selected again.
+        QFETCH(bool, backBeforeTheRemovalIsSeen);
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        const int id = VirtualKeyboard::instance().plug(kArdel100);
+        VirtualKeyboard::instance().firmware(id)->vanishAfter = 9;  // in layer 1's read
+        ardel::hotplug::pollNow();
+        ModalAnswerer answer;
+        f.clock.reset();
+        w.run();
+        QCOMPARE(f.readBackFailures, 0);
+        QVERIFY(answer.seen.isEmpty());
+        QCOMPARE(f.clock.sleeps().count(100ul), 0);
+        QCOMPARE(tries(0x10), 2);
+        QVERIFY(keyStored(0x04, 0));
+        QVERIFY(!keyStored(0x04, 1));
+
+        if (backBeforeTheRemovalIsSeen)
+            VirtualKeyboard::instance().replug(id);
+        ardel::hotplug::pollNow();
+        QCOMPARE(w.taskList().value(0), 20);
+        w.run();
+        QCOMPARE(w.hasDevice(), backBeforeTheRemovalIsSeen);
+        QCOMPARE(w.viewConnect()->isHidden(), backBeforeTheRemovalIsSeen);
+        if (!backBeforeTheRemovalIsSeen) {
+            QCOMPARE(w.viewConnect()->titleText(), QString::fromUtf8("No device found！"));
+            VirtualKeyboard::instance().replug(id);
+            ardel::hotplug::pollNow();
+        }
+        f.drain();
+        QVERIFY(w.hasDevice());
+        QCOMPARE(commandParams(0x10).mid(2), QVector<int>({0, 1, 2, 3}));
+        for (int layer = 0; layer < 4; ++layer)
+            QVERIFY(keyStored(0x04, layer));
+        QCOMPARE(f.readBackFailures, 0);
+        QVERIFY(answer.seen.isEmpty());
     }
 
     void fiftyFailuresSpreadOverTheLayersStillComplete()
@@ -378,7 +430,7 @@ private slots:
         // Run in a child process of this test executable.
         if (qEnvironmentVariableIsSet("ARDEL_SYNC_CHILD")) {
             ShellFixture f;
-            DeviceSequences::setReadBackFailureHook({});
+            MainWindow::setProgramEndHook({});
             MainWindow& w = *f.window;
             const int id = VirtualKeyboard::instance().plug(kArdel100);
             planReadFailures(id, {51});

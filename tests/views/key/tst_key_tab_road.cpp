@@ -48,7 +48,7 @@ public:
         g.m_key_layer = 0;
         g.m_devices.clear();
         g.SetLanguageLCID(1033);
-        DeviceSequences::setReadBackFailureHook([this](QWidget*) { ++readBackFailures; });
+        MainWindow::setProgramEndHook([this]() { ++readBackFailures; });
         ids = ardel::test::resetDevices(models);
         if (prepare) {
             for (int id : qAsConst(ids))
@@ -64,7 +64,7 @@ public:
     {
         spy.reset();
         window.reset();
-        DeviceSequences::setReadBackFailureHook({});
+        MainWindow::setProgramEndHook({});
     }
 
     ViewTabKey& view() { return *window->viewKey(); }
