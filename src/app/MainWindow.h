@@ -118,6 +118,7 @@ public:
     const QVector<DeviceInfo>& connectedDevices() const { return m_connected_devices; }
     int currentTab() const { return m_cur_tab; }
     bool uploadInProgress() const { return m_upload_running; }
+    bool arrivalWaiting() const { return m_arrival_waiting; }
     bool tickerRunning() const;
     ThreadTask* ticker() const { return m_thread_task; }
     DownLoadLoading* loadingDialog() const { return m_loading_dialog; }
@@ -166,6 +167,8 @@ private:
     void endUpload(quint64 generation);
     void setUploadControlsEnabled(bool enabled);
     void stopTicker();
+    // The arrival after its wait: enumerate, select, show.
+    void finishArrival();
 
     // frame
     CustomArea* m_background = nullptr;
@@ -193,6 +196,8 @@ private:
     QVector<DeviceInfo> m_connected_devices;
     bool m_has_device = false;
     bool m_sync_incomplete = false;   // the last read-back ended with the keyboard gone
+    bool m_arrival_waiting = false;   // an arrival is in its wait; the queue is held back
+    bool m_arrival_due = false;       // its wait is over
 
     // tasks
     QList<int> m_task_list;

@@ -66,6 +66,12 @@ public:
     // that its handle can never answer again. False without a current
     // interface.
     bool currentDeviceGone();
+    // Whether a supported configuration interface is listed that is not
+    // open (new since the last enumeration), and whether an open one has
+    // gone: so that a plug notice whose enumeration would change nothing can
+    // be let pass. Neither opens anything.
+    bool newDevicePresent();
+    bool openedDeviceGone();
     void register_hid_plug_cb(void* callback, void* context);
 
     // ---- transfers (each fails at once, without a pause, before the list
@@ -126,6 +132,7 @@ private:
     bool sendFrame(const unsigned char* data, size_t len, bool readBack, bool* sent);
     bool readAcknowledge(const unsigned char* data, size_t len);
     void chooseLcdInterface(const DriverInfo* config);
+    bool interfaceGone(const DriverInfo* info) const;
 
     bool m_init = false;
     QVector<DriverInfo*> m_hid_devices;

@@ -3,9 +3,11 @@
 
 #include "AppTestUtil.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
+#include "app/ThreadTask.h"
 #include "app/ViewConnect.h"
 #include "app/ViewTabConfig.h"
 #include "device/DeviceSleep.h"
@@ -142,6 +144,108 @@ private slots:
         QVERIFY(w.viewKey()->isHidden());
         // The model stays, so the same model plugged in again only reopens.
         QCOMPARE(GData::GDataInst().m_device_type, type);
+    }
+
+    void plugStormIsCoalesced_data()
+    {
+        QTest::addColumn<bool>("pluggedAtTheEnd");
+        QTest::newRow("ends plugged") << true;
+        QTest::newRow("ends unplugged") << false;
+    }
+
+    void plugStormIsCoalesced()
+    {
+        // 50 unplug/plug cycles of two models, faster than the dispatcher
+        // takes them: arrivals of keyboards that are gone again, or already
+        // opened, pass without their wait; the end state is what is plugged.
+        QFETCH(bool, pluggedAtTheEnd);
+        ShellFixture f({kArdel65, kArdel100});
+        MainWindow& w = *f.window;
+        QVERIFY(w.hasDevice());
+        VirtualKeyboard& vk = VirtualKeyboard::instance();
+        for (int cycle = 0; cycle < 50; ++cycle) {
+            for (int id : qAsConst(f.ids))
+                f.unplug(id);
+            if (cycle == 49 && !pluggedAtTheEnd)
+                break;
+            for (int id : qAsConst(f.ids))
+                f.replug(id);
+        }
+        // Notices of one kind in a row add nothing to the queue.
+        QVERIFY(w.taskList().size() <= 100);
+        f.clock.reset();
+        vk.clearLog();
+        f.drain(1000);
+        QVERIFY(w.taskList().isEmpty());
+        QCOMPARE(f.clock.sleeps().count(2000ul), 0);
+        QCOMPARE(w.hasDevice(), pluggedAtTheEnd);
+        QCOMPARE(w.connectedDevices().size(), pluggedAtTheEnd ? 2 : 0);
+        QCOMPARE(w.viewConnect()->isHidden(), pluggedAtTheEnd);
+        // No model changed: nothing was read back.
+        QVERIFY(commandParams(0x10).isEmpty());
+        if (pluggedAtTheEnd) {
+            w.slot_keyview_task(107);
+            f.drain();
+            QCOMPARE(commandParams(0x11, f.ids.first()), QVector<int>({0}));
+        } else {
+            // A later plug is an arrival as ever, with its wait.
+            f.replug(f.ids.last());
+            f.drain();
+            QCOMPARE(f.clock.sleeps().count(2000ul), 1);
+            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        }
+    }
+
+    void theArrivalWaitLetsTheWindowPaint()
+    {
+        // Without the virtual clock the arrival waits on a timer: the event
+        // loop runs, the window repaints, and the queue behind the arrival
+        // waits for it.
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();  // the test takes the steps itself
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ardel::setDeviceSleepHook({});
+        const int id = f.plug(kArdel65);
+        QElapsedTimer waited;
+        waited.start();
+        w.run();
+        QVERIFY(w.arrivalWaiting());
+        QVERIFY(waited.elapsed() < 500);
+        QCOMPARE(w.viewConnect()->titleText(), QStringLiteral("Establishing the connection"));
+        // Unplugged and plugged again meanwhile: queued behind the arrival.
+        f.unplug(id);
+        f.replug(id);
+        QCOMPARE(w.taskList(), QList<int>({20, 19}));
+        for (int i = 0; i < 5; ++i)
+            w.run();
+        QCOMPARE(w.taskList(), QList<int>({20, 19}));
+        // The event loop runs: the connection page paints its new texts.
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++paints;
+                return false;
+            }
+        } counter;
+        w.viewConnect()->installEventFilter(&counter);
+        w.viewConnect()->update();
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 1000);
+        QVERIFY(w.arrivalWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.arrivalWaiting(), 5000);
+        QVERIFY(waited.elapsed() >= 2000);
+        QVERIFY(w.hasDevice());
+        QCOMPARE(commandParams(0x10, id), QVector<int>({0, 1, 2, 3}));
+        w.viewConnect()->removeEventFilter(&counter);
+        // Then the removal and the arrival behind it, in order.
+        QCOMPARE(w.taskList(), QList<int>({20, 19}));
+        f.drain();
+        QVERIFY(w.hasDevice());
+        QVERIFY(!w.arrivalWaiting());
     }
 
     void replugOfTheSameModelOnlyReopens()
