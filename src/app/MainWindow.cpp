@@ -720,8 +720,18 @@ void MainWindow::slot_lcdview_task(int task_cmd)
     }
 }
 
+bool MainWindow::keyboardStillConnected() const
+{
+    // A removal waiting in the queue may be this keyboard's.
+    return m_has_device && !m_task_list.contains(TaskDeviceRemove);
+}
+
 void MainWindow::ResetKeybardData()
 {
+    // The store is cleared only for a keyboard that is there to receive the
+    // defaults.
+    if (!keyboardStillConnected())
+        return;
     GData& g = GData::GDataInst();
     DeviceDB::getDBInst()->ResetProfile(g.m_profile);
     g.m_key_layer = 0;
@@ -730,6 +740,8 @@ void MainWindow::ResetKeybardData()
 
 void MainWindow::RestoreFactory()
 {
+    if (!keyboardStillConnected())
+        return;
     DeviceDB::getDBInst()->clearTable();
     GData::GDataInst().m_key_layer = 0;
     queueTask(TaskRestoreFactory);

@@ -167,6 +167,8 @@ private:
     void endUpload(quint64 generation);
     void setUploadControlsEnabled(bool enabled);
     void stopTicker();
+    // A keyboard is selected and no removal is waiting.
+    bool keyboardStillConnected() const;
     // The arrival after its wait: enumerate, select, show.
     void finishArrival();
 

@@ -49,6 +49,10 @@ public slots:
     void slot_combox_keydelaytime_index(int index);
 
 private:
+    // Asks (YES/NO); true for YES when the keyboard selected when asking is
+    // still the selected one.
+    bool confirmForSelectedKeyboard(int text, int title);
+
     void showSettingRows(bool show);
     static void selectByData(QComboBox* box, int value);
     // Stores the value of the chosen item under key and asks for the
