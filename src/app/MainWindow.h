@@ -167,6 +167,11 @@ private:
     void endUpload(quint64 generation);
     void setUploadControlsEnabled(bool enabled);
     void stopTicker();
+    // Before a read-back: tells the user once why the model's settings file
+    // cannot be used, and offers to move a damaged one aside for a fresh
+    // store. Returns whether the read-back has a store to go into.
+    bool checkStore();
+    bool askQuestion(const QString& text, const QString& title);
     // A keyboard is selected and no removal is waiting.
     bool keyboardStillConnected() const;
     // The arrival after its wait: enumerate, select, show.

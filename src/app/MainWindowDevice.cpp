@@ -3,6 +3,10 @@
 
 #include "app/MainWindow.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstdlib>
@@ -10,6 +14,9 @@
 #include "widgets/GData.h"
 #include "app/ThreadTask.h"
 #include "device/DeviceSequences.h"
+#include "device/SupportedModels.h"
+#include "store/DeviceDB.h"
+#include "widgets/UIMessageBox.h"
 
 namespace {
 
@@ -37,6 +44,14 @@ void MainWindow::GetDefaultKeyLayout()
         m_thread_task->stopThread();
     if (m_thread_task2)
         m_thread_task2->stopThread();
+    // The store is looked at before anything is read into it; a store that
+    // cannot be read gets nothing.
+    if (!checkStore()) {
+        m_sync_incomplete = false;
+        if (ticking)
+            m_thread_task->startThread();
+        return;
+    }
     const DeviceSequences::ReadBack result = DeviceSequences::GetDefaultKeyLayout();
     // A keyboard unplugged during the read-back is not synchronised: the
     // next selection of its model reads it back again. Its removal comes as
@@ -53,6 +68,61 @@ void MainWindow::GetDefaultKeyLayout()
     }
     if (ticking)
         m_thread_task->startThread();
+}
+
+bool MainWindow::checkStore()
+{
+    DeviceDB* db = DeviceDB::getDBInst();
+    QString path;
+    GData& g = GData::GDataInst();
+    const QString title = g.GetLan(1230);
+    switch (db->fileProblem(&path)) {
+    case DeviceDB::FileProblem::None:
+        return true;
+    case DeviceDB::FileProblem::NotWritable:
+        // Readable: the read-back is tried; what cannot be stored is lost.
+        showMessage(g.GetLan(1233).arg(QDir::toNativeSeparators(path)), title);
+        return true;
+    case DeviceDB::FileProblem::Locked:
+        showMessage(g.GetLan(1232).arg(QDir::toNativeSeparators(path)), title);
+        return false;
+    case DeviceDB::FileProblem::Damaged:
+        break;
+    }
+    if (!askQuestion(g.GetLan(1231).arg(QDir::toNativeSeparators(path)), title))
+        return false;
+
+    // Renamed beside itself, never deleted; its journal goes with it, so
+    // that SQLite never plays it into the new file.
+    db->closeDB();
+    QString aside = path + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = aside.section(QLatin1Char('~'), 0, 0) + QLatin1Char('~') + QString::number(n);
+    const bool moved = QFile::rename(path, aside);
+    if (moved) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            const QString side = path + QLatin1String(suffix);
+            if (QFileInfo::exists(side))
+                QFile::rename(side, aside + QLatin1String(suffix));
+        }
+    }
+    const SupportedModel* model = supportedModelByType(g.m_device_type);
+    db->initDB(QString::fromUtf8(model ? model->database : "ardel65"));
+    if (!moved) {
+        showMessage(g.GetLan(1234).arg(QDir::toNativeSeparators(path)), title);
+        return false;
+    }
+    return db->fileProblem() == DeviceDB::FileProblem::None;
+}
+
+bool MainWindow::askQuestion(const QString& text, const QString& title)
+{
+    auto* box = new UIMessageBox(this);
+    box->setMsgInfo(text, title, 2);
+    const int result = box->exec();
+    delete box;
+    return result == 1;
 }
 
 bool MainWindow::SetCustomMacroData()

@@ -204,24 +204,25 @@ QString selectedKeyboard()
 
 } // namespace
 
-bool ViewTabConfig::confirmForSelectedKeyboard(int text, int title)
+bool ViewTabConfig::confirmForSelectedKeyboard(const QString& text, const QString& title)
 {
     // The keyboard may go (or another be selected) while the question is
     // open: the answer holds only for the keyboard it was asked about.
     const QString asked = selectedKeyboard();
-    GData& g = GData::GDataInst();
-    return showMessage(g.GetLan(text), g.GetLan(title)) == 1 && !asked.isEmpty() && selectedKeyboard() == asked;
+    return showMessage(text, title) == 1 && !asked.isEmpty() && selectedKeyboard() == asked;
 }
 
 void ViewTabConfig::slot_click_resetkb()
 {
-    if (confirmForSelectedKeyboard(80, 81))
+    GData& g = GData::GDataInst();
+    if (confirmForSelectedKeyboard(g.GetLan(80), g.GetLan(81)))
         emit signal_configview_task(501);
 }
 
 void ViewTabConfig::slot_click_restore_factory()
 {
-    if (confirmForSelectedKeyboard(82, 83))
+    GData& g = GData::GDataInst();
+    if (confirmForSelectedKeyboard(g.GetLan(82), g.GetLan(83)))
         emit signal_configview_task(502);
 }
 

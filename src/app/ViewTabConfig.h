@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QComboBox;
@@ -51,7 +52,7 @@ public slots:
 private:
     // Asks (YES/NO); true for YES when the keyboard selected when asking is
     // still the selected one.
-    bool confirmForSelectedKeyboard(int text, int title);
+    bool confirmForSelectedKeyboard(const QString& text, const QString& title);
 
     void showSettingRows(bool show);
     static void selectByData(QComboBox* box, int value);
