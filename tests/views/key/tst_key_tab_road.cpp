@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include "DeviceFixture.h"
+#include "StateFixture.h"
 #include "KeyTabFixture.h"
 #include "VirtualClock.h"
 #include "VirtualKeyboard.h"
@@ -40,19 +41,11 @@ int positionOf(int code)
 }
 
 // The main window over freshly plugged virtual keyboards.
-class Road
+class Road : public ardel::test::StateFixture
 {
 public:
     explicit Road(const QVector<int>& models, std::function<void(VFirmware&)> prepare = {})
     {
-        ardel::test::freshDataHome();
-        GData& g = GData::GDataInst();
-        g.m_device_type = 0;
-        g.m_device_index = 0;
-        g.m_key_layer = 0;
-        g.m_devices.clear();
-        g.SetLanguageLCID(1033);
-        MainWindow::setProgramEndHook([this]() { ++readBackFailures; });
         ids = ardel::test::resetDevices(models);
         if (prepare) {
             for (int id : qAsConst(ids))
@@ -68,7 +61,6 @@ public:
     {
         spy.reset();
         window.reset();
-        MainWindow::setProgramEndHook({});
     }
 
     ViewTabKey& view() { return *window->viewKey(); }
@@ -76,7 +68,7 @@ public:
     // Lets the dispatcher run until its queue is empty.
     bool settle()
     {
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         return QTest::qWaitFor([this]() { return window->taskList().isEmpty(); }, 5000);
     }
 
@@ -102,7 +94,6 @@ public:
     QVector<int> ids;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<QSignalSpy> spy;
-    int readBackFailures = 0;
 };
 
 // What the store holds for a layer, as the keyboard should receive it.
@@ -254,7 +245,6 @@ void TestKeyTabRoad::guardsSendNothing()
 
     QVERIFY(pickBasic(v, 0x06, guard == "right" ? Qt::RightButton : Qt::LeftButton));
     QVERIFY(road.window->taskList().isEmpty());
-    QTest::qWait(50);
     QVERIFY(road.settle());
     QCOMPARE(road.spy->count(), 0);
     QCOMPARE(road.commands().size(), 0);
