@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "widgets/GData.h"
+#include "app/Startup.h"
 #include "app/ThreadTask.h"
 #include "device/DeviceSequences.h"
 #include "device/SupportedModels.h"
@@ -81,15 +82,15 @@ bool MainWindow::checkStore()
         return true;
     case DeviceDB::FileProblem::NotWritable:
         // Readable: the read-back is tried; what cannot be stored is lost.
-        showMessage(g.GetLan(1233).arg(QDir::toNativeSeparators(path)), title);
+        showMessage(g.GetLan(1233).arg(ardel::shownPath(path)), title);
         return true;
     case DeviceDB::FileProblem::Locked:
-        showMessage(g.GetLan(1232).arg(QDir::toNativeSeparators(path)), title);
+        showMessage(g.GetLan(1232).arg(ardel::shownPath(path)), title);
         return false;
     case DeviceDB::FileProblem::Damaged:
         break;
     }
-    if (!askQuestion(g.GetLan(1231).arg(QDir::toNativeSeparators(path)), title))
+    if (!askQuestion(g.GetLan(1231).arg(ardel::shownPath(path)), title))
         return false;
 
     // Renamed beside itself, never deleted; its journal goes with it, so
@@ -110,7 +111,7 @@ bool MainWindow::checkStore()
     const SupportedModel* model = supportedModelByType(g.m_device_type);
     db->initDB(QString::fromUtf8(model ? model->database : "ardel65"));
     if (!moved) {
-        showMessage(g.GetLan(1234).arg(QDir::toNativeSeparators(path)), title);
+        showMessage(g.GetLan(1234).arg(ardel::shownPath(path)), title);
         return false;
     }
     return db->fileProblem() == DeviceDB::FileProblem::None;

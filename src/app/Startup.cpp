@@ -65,6 +65,16 @@ void centreOnPrimaryScreen(QWidget& window)
                 area.y() + (area.height() - window.height()) / 2);
 }
 
+QString shownPath(const QString& path)
+{
+    const QString home = QDir::homePath();
+    QString shown = path;
+    if (!home.isEmpty() && home != QLatin1String("/")
+        && (shown == home || shown.startsWith(home + QLatin1Char('/'))))
+        shown = QLatin1Char('~') + shown.mid(home.size());
+    return QDir::toNativeSeparators(shown);
+}
+
 std::unique_ptr<QLockFile> lockDataDirectory()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -87,8 +97,8 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
     const std::unique_ptr<QLockFile> lock = lockDataDirectory();
     if (!lock) {
         UIMessageBox box;
-        box.setMsgInfo(GData::GDataInst().GetLan(1235).arg(QDir::toNativeSeparators(
-                           QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))),
+        box.setMsgInfo(GData::GDataInst().GetLan(1235).arg(
+                           shownPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))),
                        QStringLiteral("Ardel Keyboard"), 1);
         box.exec();
         return 0;

@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(answer.seen.size(), 1);
         QCOMPARE(answer.seen[0].title, QStringLiteral("Ardel Keyboard"));
         QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("Ardel Keyboard is already running")));
-        QVERIFY(answer.seen[0].text.contains(QDir::toNativeSeparators(ardel::test::appDataDir())));
+        QVERIFY(answer.seen[0].text.contains(ardel::shownPath(ardel::test::appDataDir())));
         QVERIFY(QDir(ardel::test::appDataDir()).entryList({QStringLiteral("*.db")}, QDir::Files).isEmpty());
         QVERIFY(VirtualKeyboard::instance().openedPaths().isEmpty());
 

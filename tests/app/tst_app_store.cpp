@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/Startup.h"
 #include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
 
@@ -129,8 +130,8 @@ private slots:
         // Told once, with the path.
         QCOMPARE(answer.seen.size(), 1);
         QCOMPARE(answer.seen[0].title, QStringLiteral("Settings file"));
-        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("The settings file is damaged")));
-        QVERIFY(answer.seen[0].text.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("Settings file damaged")));
+        QVERIFY(answer.seen[0].text.contains(ardel::shownPath(path)));
 
         if (moveAside) {
             // The old file kept, byte for byte, beside a fresh one that the
@@ -201,8 +202,8 @@ private slots:
         QVERIFY(holder.waitForFinished(20000));
 
         QCOMPARE(answer.seen.size(), 1);
-        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("The settings file is locked by another program")));
-        QVERIFY(answer.seen[0].text.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("Settings file locked by another program")));
+        QVERIFY(answer.seen[0].text.contains(ardel::shownPath(path)));
         QCOMPARE(readRequests(), 0);
         QVERIFY(asideFiles(path).isEmpty());
         QCOMPARE(readAll(path), before);
@@ -223,8 +224,8 @@ private slots:
         ModalAnswerer answer;
         f.createWindow();
         QCOMPARE(answer.seen.size(), 1);
-        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("The settings file cannot be written")));
-        QVERIFY(answer.seen[0].text.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("Settings file is read-only")));
+        QVERIFY(answer.seen[0].text.contains(ardel::shownPath(path)));
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
