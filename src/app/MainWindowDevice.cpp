@@ -81,9 +81,10 @@ bool MainWindow::checkStore()
     case DeviceDB::FileProblem::None:
         return true;
     case DeviceDB::FileProblem::NotWritable:
-        // Readable: the read-back is tried; what cannot be stored is lost.
+        // A file that exists is read; what cannot be stored is lost. Without
+        // a file there is nothing to read back into.
         showMessage(g.GetLan(1233).arg(ardel::shownPath(path)), title);
-        return true;
+        return QFileInfo::exists(path);
     case DeviceDB::FileProblem::Locked:
         showMessage(g.GetLan(1232).arg(ardel::shownPath(path)), title);
         return false;

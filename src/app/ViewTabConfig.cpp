@@ -237,6 +237,11 @@ void ViewTabConfig::storeSettingChoice(QComboBox* box, int index, const QString&
     if (m_loading)
         return;
     const int value = box->itemData(index).toInt();
-    DeviceDB::getDBInst()->updateConfigData(kProfile, key, QString::number(value));
+    if (!DeviceDB::getDBInst()->updateConfigData(kProfile, key, QString::number(value))) {
+        // The store refused it (a read-only file): the boxes show what it
+        // holds again, and the keyboard keeps what it has.
+        execute_task(505);
+        return;
+    }
     emit signal_configview_task(504);
 }

@@ -4,6 +4,9 @@
 
 #include "AppTestUtil.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <QSignalSpy>
 #include <QThread>
 
@@ -579,6 +582,28 @@ private slots:
         cfg->execute_task(505);
         QCOMPARE(cfg->keyDelayBox()->currentIndex(), -1);
         QCOMPARE(cfg->sleepTimeBox()->currentIndex(), 3);
+        QVERIFY(w.taskList().isEmpty());
+    }
+
+    void aSettingTheStoreRefusesIsNotShown()
+    {
+        // The store stops taking changes (as a read-only file does): the box
+        // goes back to what the store holds and nothing is sent.
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        ViewTabConfig* cfg = w.viewConfig();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(ardel::test::appDataDir() + QStringLiteral("/ardel100-v2.db"));
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON t_configdata BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        cfg->sleepTimeBox()->setCurrentIndex(3);
+        QCOMPARE(config("sleep_time"), QStringLiteral("1"));
+        QCOMPARE(cfg->sleepTimeBox()->currentText(), QStringLiteral("2min"));
         QVERIFY(w.taskList().isEmpty());
     }
 
