@@ -4,6 +4,8 @@
 
 #include "AppTestUtil.h"
 
+#include <memory>
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -13,6 +15,7 @@
 #include <atomic>
 
 #include "app/ThreadTask.h"
+#include "device/DeviceSleep.h"
 #include "app/ViewTabConfig.h"
 #include "layouts/ModelLayouts.h"
 #include "layouts/LayoutRoutines.h"
@@ -639,6 +642,35 @@ private slots:
         w.slot_lcdview_task(603);
         QVERIFY(w.uploadInProgress());
         QTRY_VERIFY(!w.uploadInProgress());
+    }
+
+    void anArrivalWaitEndingDuringAnUploadWaitsForIt()
+    {
+        // The arrival's timer fires while an upload runs: its enumeration
+        // (which closes every interface) waits for the upload's end.
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();  // the test takes the steps itself
+        ardel::setDeviceSleepHook({});
+        // The upload's worker takes three seconds (held in its own thread
+        // when it reports its progress).
+        auto slowed = std::make_shared<std::atomic<bool>>(false);
+        QObject::connect(&w, &MainWindow::signal_lcddata_task, [slowed](int) {
+            if (!slowed->exchange(true))
+                QThread::msleep(3000);
+        });
+        f.plug(kArdel65);
+        w.run();
+        QVERIFY(w.arrivalWaiting());
+        w.slot_lcdview_task(603);
+        QVERIFY(w.uploadInProgress());
+        QTest::qWait(2500);
+        QVERIFY(w.uploadInProgress());
+        QVERIFY(w.arrivalWaiting());
+        QCOMPARE(w.connectedDevices().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.uploadInProgress(), 60000);
+        QVERIFY(!w.arrivalWaiting());
+        QCOMPARE(w.connectedDevices().size(), 2);
     }
 
     void progressReachesTheDialog()
