@@ -6,6 +6,7 @@
 #include "device/DeviceSleep.h"
 #include "device/HidPlug.h"
 #include "store/DeviceDB.h"
+#include "views/macro/ViewTabMacro.h"
 #include "widgets/GData.h"
 
 namespace ardel::test {
@@ -44,6 +45,7 @@ void resetGlobalState()
     ardel::setDeviceSleepHook({});
     MainWindow::setProgramEndHook({});
     MainWindow::setWallClock({});
+    ViewTabMacro::setRecordClock({});
 
     resetDevices();
     ardel::hotplug::pollNow();
