@@ -9,11 +9,6 @@
 #include "device/ProtocolData.h"
 #include "store/DeviceDB.h"
 
-#include <QMessageBox>
-#include <QMutex>
-#include <QMutexLocker>
-
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -26,26 +21,6 @@ constexpr int kMaxReadFailures = 51;
 constexpr int kRetryPauseMs = 100;
 constexpr int kFunctionNone = 0x100;
 constexpr int kFiller = 0x03;
-
-QMutex& hookMutex()
-{
-    static QMutex m;
-    return m;
-}
-
-DeviceSequences::ReadBackFailureHook& hookSlot()
-{
-    static DeviceSequences::ReadBackFailureHook hook;
-    return hook;
-}
-
-void defaultFailure(QWidget* parent)
-{
-    QMessageBox::information(parent, QStringLiteral("data synchronization"),
-                             QStringLiteral("Data synchronization failed, please reopen the software"),
-                             QMessageBox::Ok);
-    std::exit(0);
-}
 
 // The image of one layer from the store. False when the layer's rows could
 // not be read: an empty store must never reach the keyboard as a layer of
@@ -78,12 +53,6 @@ bool writeLayer(int layer, const QByteArray& image)
 
 } // namespace
 
-void DeviceSequences::setReadBackFailureHook(ReadBackFailureHook hook)
-{
-    QMutexLocker lock(&hookMutex());
-    hookSlot() = std::move(hook);
-}
-
 QByteArray DeviceSequences::buildLayerImage(const QVector<KeyboardKey*>& keys)
 {
     QByteArray image(kLayerBufferSize, '\0');
@@ -100,7 +69,7 @@ QByteArray DeviceSequences::buildLayerImage(const QVector<KeyboardKey*>& keys)
     return image;
 }
 
-DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout(QWidget* parent)
+DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
 {
     DeviceComm* dc = DeviceComm::GetInst();
     DeviceDB* db = DeviceDB::getDBInst();
@@ -117,20 +86,13 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout(QWidget* parent)
             std::memcpy(buf, req.data(), req.size());
             if (dc->getDefaultKeyData(buf, sizeof buf))
                 break;
+            // A keyboard that was unplugged never answers on its old
+            // handle: stop here and leave it to the removal.
+            if (dc->currentDeviceGone())
+                return ReadBack::Gone;
             ardel::deviceSleep(kRetryPauseMs);
-            if (++failures >= kMaxReadFailures) {
-                group.release();
-                ReadBackFailureHook hook;
-                {
-                    QMutexLocker lock(&hookMutex());
-                    hook = hookSlot();
-                }
-                if (hook)
-                    hook(parent);
-                else
-                    defaultFailure(parent);
+            if (++failures >= kMaxReadFailures)
                 return ReadBack::Failed;
-            }
         }
         group.command(DeviceCommand::Close);
         group.release();

@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QStandardPaths>
 #include <QVariant>
 
@@ -380,6 +381,7 @@ bool DeviceDB::initDB(QString name)
     }
     closeDB();
     m_usable = false;
+    m_lastName = name;
 
     // The name becomes part of a path: it must stay a plain file name
     // inside the data directory.
@@ -416,6 +418,72 @@ bool DeviceDB::initDB(QString name)
     }
     m_usable = true;
     return true;
+}
+
+DeviceDB::FileProblem DeviceDB::fileProblem(QString* path)
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString file = dir + QLatin1Char('/') + m_lastName + QStringLiteral(".db");
+    if (path)
+        *path = file;
+    if (!nameIsSafe(m_lastName))
+        return m_usable ? FileProblem::None : FileProblem::Damaged;
+    const QFileInfo info(file);
+    if (!info.exists())
+        return m_usable ? FileProblem::None : FileProblem::NotWritable;
+    if (!info.isReadable() || !info.isWritable() || !QFileInfo(dir).isWritable())
+        return FileProblem::NotWritable;
+
+    // A look of its own on the file: read only, no waiting for a lock.
+    const QString probeName = QStringLiteral("ardel_store_probe");
+    FileProblem problem = FileProblem::None;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), probeName);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+        probe.setDatabaseName(file);
+        if (!probe.open()) {
+            problem = FileProblem::NotWritable;
+        } else {
+            QSqlQuery check(probe);
+            if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
+                const int code = check.lastError().nativeErrorCode().toInt() & 0xFF;
+                problem = (code == 5 || code == 6) ? FileProblem::Locked   // SQLITE_BUSY, SQLITE_LOCKED
+                                                   : FileProblem::Damaged;
+            } else if (!check.next() || check.value(0).toString() != QLatin1String("ok")) {
+                problem = FileProblem::Damaged;
+            } else {
+                problem = missingColumns(probe) ? FileProblem::Damaged
+                    : m_usable                  ? FileProblem::None
+                                                : FileProblem::Locked;  // it was locked when it was opened
+            }
+            check.finish();
+        }
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(probeName);
+    return problem;
+}
+
+bool DeviceDB::missingColumns(const QSqlDatabase& file)
+{
+    // The file's tables against the columns a new file gives them: a table
+    // that lacks a column makes its operations fail. A missing table is made
+    // again by the next open.
+    for (const TableSchema& table : kSchema) {
+        QStringList have;
+        QSqlQuery q(file);
+        if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QLatin1String(table.name)))) {
+            while (q.next())
+                have.append(q.value(1).toString().toLower());
+        }
+        if (have.isEmpty())
+            continue;
+        for (const QString& column : columnNames(table)) {
+            if (!have.contains(column))
+                return true;
+        }
+    }
+    return false;
 }
 
 void DeviceDB::closeDB()

@@ -54,6 +54,15 @@ public:
     void setDefaultProfile(QString name);
     qint64 InserMacroData(QString name);
 
+    // Why the file the last initDB was given cannot be used: None when the
+    // store is open on it and it can be written; Damaged when SQLite cannot
+    // read it as a database or a table lacks one of its columns; Locked when
+    // another program holds a lock on it; NotWritable when it (or its
+    // folder) cannot be written, or could not be created. `path` receives
+    // the file's path. Looks only; nothing in the file changes.
+    enum class FileProblem { None, Damaged, Locked, NotWritable };
+    FileProblem fileProblem(QString* path = nullptr);
+
     // ---- configuration values (t_configdata)
     void writeConfigData(int profile);
     bool writeConfigData(int profile, QString key, QString value);
@@ -159,6 +168,7 @@ private:
     // the tables it created (seedAll: every table), in one transaction.
     bool buildSchemaAndSeed(const QStringList& existing, bool seedAll);
     void addLookupIndex();
+    static bool missingColumns(const QSqlDatabase& file);
     bool seedRows();
     bool seedMacroSlots();
     bool seedConfig(int profile);
@@ -169,6 +179,7 @@ private:
     QString m_defaultProfile;
     bool m_usable = false;   // the last initDB accepted its file
     bool m_lastReadOk = false;
+    QString m_lastName;      // the database name the last initDB was given
     int m_txDepth = 0;       // open savepoints
     QHash<QString, QSqlQuery*> m_statements;   // prepared on m_db, owned
 };

@@ -3,7 +3,6 @@
 #include "DeviceFixture.h"
 #include "TestMain.h"
 #include "app/MainWindow.h"
-#include "device/DeviceSequences.h"
 #include "device/DeviceSleep.h"
 #include "device/HidPlug.h"
 #include "store/DeviceDB.h"
@@ -44,7 +43,7 @@ void resetGlobalState()
     g.SetLanguageLCID(1033);
 
     ardel::setDeviceSleepHook({});
-    DeviceSequences::setReadBackFailureHook({});
+    MainWindow::setProgramEndHook({});
     MainWindow::setWallClock({});
     ViewTabMacro::setRecordClock({});
 
@@ -61,7 +60,7 @@ StateFixture::StateFixture(DataHome home)
         DeviceDB::getDBInst()->closeDB();
         freshDataHome();
     }
-    DeviceSequences::setReadBackFailureHook([this](QWidget*) { ++readBackFailures; });
+    MainWindow::setProgramEndHook([this]() { ++readBackFailures; });
 }
 
 StateFixture::~StateFixture()
