@@ -394,6 +394,10 @@ bool DeviceDB::initDB(QString name)
 
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".db");
     m_db.setDatabaseName(path);
+    // A file another program holds locked is told at once rather than after
+    // SQLite's default five seconds of waiting on the GUI thread; a second
+    // copy of this program never gets this far (it stops at its lock file).
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
     if (!m_db.open())
         return false;
 
@@ -433,6 +437,9 @@ DeviceDB::FileProblem DeviceDB::fileProblem(QString* path)
         return m_usable ? FileProblem::None : FileProblem::NotWritable;
     if (!info.isReadable() || !info.isWritable() || !QFileInfo(dir).isWritable())
         return FileProblem::NotWritable;
+    // The open that just succeeded checked the file and its tables already.
+    if (m_usable)
+        return FileProblem::None;
 
     // A look of its own on the file: read only, no waiting for a lock.
     const QString probeName = QStringLiteral("ardel_store_probe");
