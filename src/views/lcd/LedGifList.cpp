@@ -24,7 +24,7 @@ LedGifList::~LedGifList()
     clearList();
 }
 
-int LedGifList::addItem(QString name, QString filePath, int ledId)
+int LedGifList::addItem(QString name, QString filePath, qint64 ledId)
 {
     auto* item = new GIF_ITEM;
     item->name = std::move(name);
@@ -51,7 +51,7 @@ void LedGifList::SetSelectItem(int index)
     update();
 }
 
-int LedGifList::GetItemGIFLedID(int index) const
+qint64 LedGifList::GetItemGIFLedID(int index) const
 {
     return isRow(index) ? items[index]->ledId : -1;
 }

@@ -10,7 +10,7 @@ struct GIF_ITEM
 {
     QString name;
     QString filePath;
-    int ledId = 0;    // row id of the stored import; 0 for the built-in rows
+    qint64 ledId = 0; // row id of the stored import; 0 for the built-in rows
     QRect rect;       // where the row was last painted; empty until then
 };
 
@@ -24,10 +24,10 @@ public:
     explicit LedGifList(QWidget* parent = nullptr);
     ~LedGifList() override;
 
-    int addItem(QString name, QString filePath, int ledId);
+    int addItem(QString name, QString filePath, qint64 ledId);
     void setItemText(int index, QString name);
     void SetSelectItem(int index);
-    int GetItemGIFLedID(int index) const;
+    qint64 GetItemGIFLedID(int index) const;
     QString GetItemGIFFilePath(int index) const;
     void deleteItem(int index);
     void clearList();

@@ -335,7 +335,7 @@ void ViewTabLCD::slot_click_import_gif()
     }
     const QFileInfo info(source);
     DeviceDB* db = DeviceDB::getDBInst();
-    const int id = db->addLEDData(kProfile, info.fileName());
+    const qint64 id = db->addLEDData(kProfile, info.fileName());
     if (id <= 0)
         return;
 

@@ -110,8 +110,8 @@ private slots:
         QCOMPARE(list.addItem(QStringLiteral("a"), QStringLiteral("/a.gif"), 0), 0);
         QCOMPARE(list.addItem(QStringLiteral("b"), QStringLiteral("/b.gif"), 0), 1);
         QCOMPARE(list.addItem(QStringLiteral("c"), QStringLiteral("/c.gif"), 7), 2);
-        QCOMPARE(list.GetItemGIFLedID(2), 7);
-        QCOMPARE(list.GetItemGIFLedID(5), -1);
+        QCOMPARE(list.GetItemGIFLedID(2), qint64(7));
+        QCOMPARE(list.GetItemGIFLedID(5), qint64(-1));
         QCOMPARE(list.GetItemGIFFilePath(-1), QString());
         list.SetSelectItem(9);
         QCOMPARE(list.selectIndex, -1);
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(list->items[0]->name, QStringLiteral("Default GIF1"));
         QCOMPARE(list->items[1]->name, QStringLiteral("Default GIF2"));
         QCOMPARE(list->GetItemGIFFilePath(1), builtIn + QStringLiteral("1.gif"));
-        QCOMPARE(list->GetItemGIFLedID(0), 0);
+        QCOMPARE(list->GetItemGIFLedID(0), qint64(0));
         QCOMPARE(list->selectIndex, -1);
         QCOMPARE(v.view->uploadButton(0)->text(), QStringLiteral("Update to Paceburst"));
         QCOMPARE(v.view->uploadButton(0)->toolTip(),
@@ -217,7 +217,7 @@ private slots:
         LedGifList* list = v.view->gifList();
         QCOMPARE(list->items.size(), 3);
         QCOMPARE(list->selectIndex, 2);
-        QCOMPARE(list->GetItemGIFLedID(2), 1);
+        QCOMPARE(list->GetItemGIFLedID(2), qint64(1));
         QCOMPARE(list->GetItemGIFFilePath(2), copy);
         // The source, not the copy, is what plays and uploads now.
         QCOMPARE(v.view->gifPath(), source);
