@@ -5,7 +5,7 @@
 KeyLayerList::KeyLayerList(QWidget* parent)
     : QWidget(parent)
 {
-    ardel::keylist::setUpListWidget(this);
+    ardel::itemlist::setUpListWidget(this);
 }
 
 KeyLayerList::~KeyLayerList()

@@ -5,7 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "views/key/KeyListPattern.h"
+#include "widgets/ItemList.h"
 
 // One cell of the layer selector.
 struct LAYER_ITEM
@@ -49,6 +49,6 @@ protected:
 
 private:
     // The items, the hover index and the selected index.
-    ardel::keylist::ItemList<LAYER_ITEM, &LAYER_ITEM::cell> m_list{this, 0};
+    ardel::itemlist::ItemList<LAYER_ITEM, &LAYER_ITEM::cell> m_list{this, 0};
     QString m_text;
 };

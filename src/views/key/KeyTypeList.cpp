@@ -8,7 +8,7 @@
 KeyTypeList::KeyTypeList(QWidget* parent)
     : QWidget(parent)
 {
-    ardel::keylist::setUpListWidget(this);
+    ardel::itemlist::setUpListWidget(this);
     initComponent();
 }
 

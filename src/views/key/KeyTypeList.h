@@ -6,7 +6,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "views/key/KeyListPattern.h"
+#include "widgets/ItemList.h"
 
 class VerticalScroll;
 
@@ -63,7 +63,7 @@ private:
     void placeScrollBar();
 
     // The items, the hover index and the selected index.
-    ardel::keylist::ItemList<TYPE_ITEM, &TYPE_ITEM::row> m_list{this, -1};
+    ardel::itemlist::ItemList<TYPE_ITEM, &TYPE_ITEM::row> m_list{this, -1};
     int m_row_height = 50;
     VerticalScroll* m_scroll = nullptr;
 };

@@ -5,7 +5,7 @@
 KeyTypeTab::KeyTypeTab(QWidget* parent)
     : QWidget(parent)
 {
-    ardel::keylist::setUpListWidget(this);
+    ardel::itemlist::setUpListWidget(this);
 }
 
 KeyTypeTab::~KeyTypeTab()

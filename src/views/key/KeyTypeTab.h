@@ -5,7 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "views/key/KeyListPattern.h"
+#include "widgets/ItemList.h"
 
 // One tab of the catalogue's tab strip.
 struct TAB_ITEM
@@ -48,5 +48,5 @@ protected:
 
 private:
     // The items, the hover index and the selected index.
-    ardel::keylist::ItemList<TAB_ITEM, &TAB_ITEM::tab> m_list{this, -1};
+    ardel::itemlist::ItemList<TAB_ITEM, &TAB_ITEM::tab> m_list{this, -1};
 };

@@ -5,7 +5,7 @@
 KeyValueList::KeyValueList(QWidget* parent)
     : QWidget(parent)
 {
-    ardel::keylist::setUpListWidget(this);
+    ardel::itemlist::setUpListWidget(this);
 }
 
 KeyValueList::~KeyValueList()

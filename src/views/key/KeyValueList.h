@@ -6,7 +6,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "views/key/KeyListPattern.h"
+#include "widgets/ItemList.h"
 
 // One cell of the function grid.
 struct VALUE_ITEM
@@ -49,5 +49,5 @@ protected:
 
 private:
     // The items, the hover index and the selected index.
-    ardel::keylist::ItemList<VALUE_ITEM, &VALUE_ITEM::cell> m_list{this, -1};
+    ardel::itemlist::ItemList<VALUE_ITEM, &VALUE_ITEM::cell> m_list{this, -1};
 };

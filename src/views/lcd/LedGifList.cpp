@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "widgets/ItemList.h"
 #include "widgets/SpriteFrames.h"
 
 namespace {
@@ -101,18 +102,10 @@ void LedGifList::paintEvent(QPaintEvent*)
 
 void LedGifList::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint point = ardel::roundedPoint(event->localPos());
-    if (isRow(hoverIndex) && items[hoverIndex]->rect.contains(point))
-        return;
-    const int before = hoverIndex;
-    hoverIndex = -1;
-    for (int i = 0; i < items.size(); ++i) {
-        if (items[i]->rect.contains(point)) {
-            hoverIndex = i;
-            break;
-        }
-    }
-    if (hoverIndex != before)
+    const int previous = hoverIndex;
+    hoverIndex = ardel::itemlist::trackHover(items, hoverIndex, ardel::itemlist::eventPoint(event),
+                                             [](const auto* item) { return item->rect; });
+    if (hoverIndex != previous)
         update();
 }
 

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "widgets/ItemList.h"
 #include "widgets/SpriteFrames.h"
 
 namespace {
@@ -87,17 +88,9 @@ void MacroList::mouseReleaseEvent(QMouseEvent* event)
 
 void MacroList::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint point = ardel::roundedPoint(event->localPos());
-    if (isRow(hoverIndex) && items[hoverIndex]->rect.contains(point))
-        return;
     const int previous = hoverIndex;
-    hoverIndex = -1;
-    for (int i = 0; i < items.size(); ++i) {
-        if (items[i]->rect.contains(point)) {
-            hoverIndex = i;
-            break;
-        }
-    }
+    hoverIndex = ardel::itemlist::trackHover(items, hoverIndex, ardel::itemlist::eventPoint(event),
+                                             [](const auto* item) { return item->rect; });
     if (hoverIndex != previous)
         update();
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "widgets/ItemList.h"
 #include "widgets/SpriteFrames.h"
 #include "widgets/VerticalScroll.h"
 
@@ -163,17 +164,9 @@ void RecordList::mouseReleaseEvent(QMouseEvent* event)
 
 void RecordList::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint point = ardel::roundedPoint(event->localPos());
-    if (isRow(hoverIndex) && items[hoverIndex]->rect.contains(point))
-        return;
     const int previous = hoverIndex;
-    hoverIndex = -1;
-    for (int i = 0; i < items.size(); ++i) {
-        if (items[i]->rect.contains(point)) {
-            hoverIndex = i;
-            break;
-        }
-    }
+    hoverIndex = ardel::itemlist::trackHover(items, hoverIndex, ardel::itemlist::eventPoint(event),
+                                             [](const auto* item) { return item->rect; });
     if (hoverIndex != previous)
         update();
 }

@@ -8,10 +8,11 @@
 
 #include "widgets/SpriteFrames.h"
 
-// Helpers of the Key tab's owner-drawn lists. Each list keeps heap items
-// with the rectangle of their last paint, a hover index and a selected
-// index; hover tracking and clicks use the rectangles of the last paint.
-namespace ardel::keylist {
+// Helpers of the owner-drawn lists (the Key tab's, the Macro tab's and the
+// LCD tab's). Each list keeps heap items with the rectangle of their last
+// paint, a hover index and a selected index; hover tracking and clicks use
+// the rectangles of the last paint.
+namespace ardel::itemlist {
 
 // The event position rounded to whole pixels.
 inline QPoint eventPoint(const QMouseEvent* event)
@@ -128,4 +129,4 @@ private:
     int m_select_index;
 };
 
-} // namespace ardel::keylist
+} // namespace ardel::itemlist
