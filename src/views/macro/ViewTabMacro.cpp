@@ -462,7 +462,7 @@ bool ViewTabMacro::SaveMacroRecord()
     return DeviceDB::getDBInst()->ReplaceMacroRecords(id, rowEvents());
 }
 
-void ViewTabMacro::SaveMacroInfo()
+void ViewTabMacro::takeDelayChoice()
 {
     delayType = 1;
     fixedDelay = kInsertedDelay;
@@ -474,6 +474,11 @@ void ViewTabMacro::SaveMacroInfo()
         delayType = 3;
         fixedDelay = typedDelay(m_edit_delay->text());
     }
+}
+
+void ViewTabMacro::SaveMacroInfo()
+{
+    takeDelayChoice();
     MacroInfo info;
     info.macro_id = m_macro_list->GetSelectMacroID();
     info.play_times = 1;
@@ -609,16 +614,7 @@ void ViewTabMacro::slot_click_btn_recordevent()
 void ViewTabMacro::startRecording(Budget budget)
 {
     m_btn_record->setText(kStopCaption);
-    delayType = 1;
-    fixedDelay = kInsertedDelay;
-    if (m_radio_record_delay->isChecked()) {
-        delayType = 1;
-    } else if (m_radio_no_delay->isChecked()) {
-        delayType = 2;
-    } else if (m_radio_fixed_delay->isChecked()) {
-        delayType = 3;
-        fixedDelay = typedDelay(m_edit_delay->text());
-    }
+    takeDelayChoice();
     clearEditor();
     lastEventMs = -1;
     heldKeys.clear();

@@ -128,6 +128,8 @@ private:
     static bool fits(Budget& budget, const QVector<RecordInfo>& rows);
 
     void startRecording(Budget budget);
+    // delayType and fixedDelay from the delay radios (and the typed delay).
+    void takeDelayChoice();
     // Ends a recording: the keys still held get their key-up rows, the rows
     // are stored. False when the store refused them.
     bool stopRecording();
