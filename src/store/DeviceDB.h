@@ -32,6 +32,10 @@ public:
     // Opens the file of database name `name` (creating directory, schema and
     // seed rows as needed). Returns whether the store is usable.
     bool initDB(QString name);
+    // Runs `work` as one transaction: what it stored stays when it returns
+    // true and the commit succeeds; otherwise nothing of it stays. Returns
+    // whether it was committed.
+    bool runTransaction(const std::function<bool()>& work);
     void closeDB();
     bool openDB();
     void createTable();
