@@ -167,7 +167,7 @@ public:
     SliderCtrl* brightnessSlider() const { return m_slider_brightness; }
     QLabel* speedLabel() const { return m_label_speed; }
     SliderCtrl* speedSlider() const { return m_slider_speed; }
-    CirclePalette* palette() const { return m_palette; }
+    CirclePalette* colourWheel() const { return m_palette; }
     QLabel* colorfulLabel() const { return m_label_colorful; }
     SwitchButton* colorfulSwitch() const { return m_btn_colorful; }
     MEdit* redEdit() const { return m_edit_r; }

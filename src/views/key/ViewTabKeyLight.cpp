@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kTaskLightMode = 109;
 constexpr int kLightProfile = 1;
+constexpr int kLightPage = 5;
 
 constexpr int kOffersBrightness = 0x01;
 constexpr int kOffersSpeed = 0x02;
@@ -167,7 +168,7 @@ bool ViewTabKey::storeLightMode(const std::function<void(LightInfo&)>& change)
     change(info);
     if (!db->ModifyLightModeData(kLightProfile, m_cur_lightmode, info)) {
         // The controls show what the store still holds.
-        if (m_slider_brightness && m_slider_brightness->isVisible())
+        if (m_cur_page == kLightPage)
             showLightControls(stored);
         return false;
     }
