@@ -233,6 +233,9 @@ private:
     // show the stored row again. False when nothing was stored.
     bool storeLightMode(const std::function<void(LightInfo&)>& change);
     void showLightControls(const LightInfo& info);
+    // Makes the combo's mode the current and the stored selected mode and
+    // shows its controls; false when the store did not take the selection.
+    bool selectLightMode();
     void editColorValue(MEdit* edit);
     void setColorEdits(const QColor& color);
 

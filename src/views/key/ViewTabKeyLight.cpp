@@ -130,16 +130,22 @@ void ViewTabKey::showLightControls(const LightInfo& info)
 
 void ViewTabKey::UpdateLightModeControl()
 {
+    selectLightMode();
+}
+
+bool ViewTabKey::selectLightMode()
+{
     if (!m_combox_lighteffect)
-        return;
+        return false;
     const QVariant data = m_combox_lighteffect->currentData();
     m_cur_lightmode = data.isValid() ? data.toInt() : 0;
     DeviceDB* db = DeviceDB::getDBInst();
     LightInfo info;
     if (!db->GetLightModeData(kLightProfile, m_cur_lightmode, info))
-        return;
-    db->SetCurSelLightMode(kLightProfile, m_cur_lightmode);
+        return false;
+    const bool selected = db->SetCurSelLightMode(kLightProfile, m_cur_lightmode);
     showLightControls(info);
+    return selected;
 }
 
 void ViewTabKey::ShowLightPalette(bool show)
@@ -181,8 +187,16 @@ void ViewTabKey::slot_light_combox_lighteffect(int index)
     if (m_combox_loading)
         return;
     m_cur_lightmode = m_combox_lighteffect->itemData(index).toInt();
-    UpdateLightModeControl();
-    emit signal_keyview_task(kTaskLightMode);
+    if (selectLightMode()) {
+        emit signal_keyview_task(kTaskLightMode);
+        return;
+    }
+    // The store kept its selection: so does the combo.
+    DeviceDB* db = DeviceDB::getDBInst();
+    m_combox_loading = true;
+    m_combox_lighteffect->setCurrentIndex(m_combox_lighteffect->findData(db->GetCurSelLightMode(m_cur_profile)));
+    m_combox_loading = false;
+    selectLightMode();
 }
 
 void ViewTabKey::slot_light_slider_brighness(int process)

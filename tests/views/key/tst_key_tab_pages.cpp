@@ -853,6 +853,11 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
     QVERIFY(!v.colorfulSwitch()->m_checked);
     QVERIFY(!v.colourWheel()->isHidden());
     clickButton(v.swatch(3));
+    // The effect choice needs the store too: the combo stays on the
+    // selected mode.
+    v.lightEffectCombo()->setCurrentIndex(2);
+    QCOMPARE(v.lightEffectCombo()->currentText(), QString("Wave"));
+    QCOMPARE(DeviceDB::getDBInst()->GetCurSelLightMode(1), 1);
     QCOMPARE(w.spy->count(), 0);
     QVERIFY(q.exec("DROP TRIGGER refuse"));
 
