@@ -432,9 +432,10 @@ void TestKeyTabPages::refusedFilesChangeNothing_data()
     QTest::newRow("malformed") << QByteArray("<layout value=\"0\"><keyitems></layout>") << 1241;
     QTest::newRow("not XML") << QByteArray("key_value=4") << 1241;
     QTest::newRow("empty file") << QByteArray() << 1241;
-    QTest::newRow("nested far too deep") << (QByteArray("<layout>") + QByteArray("<a>").repeated(5000)
-                                             + QByteArray("</a>").repeated(5000) + "</layout>")
-                                         << 1241;
+    // 30000 levels (210 KB) overflow the stack of Qt's DOM parser.
+    QTest::newRow("nested 30000 deep") << (QByteArray("<layout>") + QByteArray("<a>").repeated(30000)
+                                           + QByteArray("</a>").repeated(30000) + "</layout>")
+                                       << 1241;
     QTest::newRow("macroid 0") << layoutFile(fine, macro(0, evt(2, 4))) << 1242;
     QTest::newRow("macroid 17") << layoutFile(fine, macro(17, evt(2, 4))) << 1242;
     QTest::newRow("macroid missing") << layoutFile(fine, "<macro>" + evt(2, 4) + "</macro>") << 1242;
