@@ -7,6 +7,14 @@
 //                            of the pauses the sequence prescribes
 //   BM_StartupToFirstFrame   time from starting the program (no keyboard)
 //                            to its main window's first paint
+//   BM_ResidentAfterStartup  resident memory of the program with one
+//                            keyboard (an Ardel100), 1 s after its first
+//                            paint, read from /proc
+//
+// With DISPLAY set (e.g. under xvfb-run) the program runs on X11 as a user's
+// does, else on the offscreen platform. The program's environment is this
+// one's, so QT_XCB_GL_INTEGRATION=xcb_glx on the command line measures it
+// with Qt's GL integration loaded.
 
 #include <benchmark/benchmark.h>
 
@@ -33,10 +41,13 @@ namespace {
 
 using ardel::test::VirtualKeyboard;
 
-QProcessEnvironment programEnvironment(const QString& dataHome, const QString& keyboards, bool probe)
+QProcessEnvironment programEnvironment(const QString& dataHome, const QString& keyboards, int probe)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (env.value(QStringLiteral("DISPLAY")).isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    else
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     env.remove(QStringLiteral("ARDEL_VIRTUAL_LOG"));
     env.remove(QStringLiteral("ARDEL_VIRTUAL_CONTROL"));
@@ -45,7 +56,7 @@ QProcessEnvironment programEnvironment(const QString& dataHome, const QString& k
     else
         env.insert(QStringLiteral("ARDEL_VIRTUAL_KEYBOARDS"), keyboards);
     if (probe)
-        env.insert(QStringLiteral("ARDEL_VIRTUAL_STARTUP_PROBE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("ARDEL_VIRTUAL_STARTUP_PROBE"), QString::number(probe));
     return env;
 }
 
@@ -72,7 +83,7 @@ void BM_IdleCpu(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir home;
         QProcess program;
-        program.setProcessEnvironment(programEnvironment(home.path(), keyboards, false));
+        program.setProcessEnvironment(programEnvironment(home.path(), keyboards, 0));
         program.start(QStringLiteral(ARDEL_VIRTUAL_PROGRAM), QStringList());
         if (!program.waitForStarted()) {
             state.SkipWithError("the program did not start");
@@ -176,7 +187,7 @@ void BM_StartupToFirstFrame(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir home;
         QProcess program;
-        program.setProcessEnvironment(programEnvironment(home.path(), QString(), true));
+        program.setProcessEnvironment(programEnvironment(home.path(), QString(), 1));
         QElapsedTimer clock;
         clock.start();
         program.start(QStringLiteral(ARDEL_VIRTUAL_PROGRAM), QStringList());
@@ -202,6 +213,53 @@ void BM_StartupToFirstFrame(benchmark::State& state)
     state.counters["main_to_first_frame_ms"] = inProgram / runs;
 }
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// VmRSS of a process, in kB; -1 when it cannot be read.
+long long residentKb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void BM_ResidentAfterStartup(benchmark::State& state)
+{
+    constexpr int kSettleMs = 1000;
+    double totalKb = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        QTemporaryDir home;
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(home.path(), QStringLiteral("Ardel100"), 2));
+        program.start(QStringLiteral(ARDEL_VIRTUAL_PROGRAM), QStringList());
+        QByteArray out;
+        while (!out.contains("first-frame-ms") && program.waitForReadyRead(10000))
+            out += program.readAllStandardOutput();
+        if (!out.contains("first-frame-ms")) {
+            program.kill();
+            program.waitForFinished();
+            state.SkipWithError("no first frame reported");
+            return;
+        }
+        QThread::msleep(kSettleMs);
+        const long long kb = residentKb(program.processId());
+        program.kill();
+        program.waitForFinished();
+        if (kb < 0) {
+            state.SkipWithError("cannot read /proc");
+            return;
+        }
+        totalKb += static_cast<double>(kb);
+        ++runs;
+    }
+    state.counters["resident_mb"] = totalKb / runs / 1024.0;
+}
+BENCHMARK(BM_ResidentAfterStartup)->Iterations(5)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -18,4 +18,10 @@ void useFixedFontResolution()
         qputenv("QT_FONT_DPI", "72");
 }
 
+void useNoGlIntegration()
+{
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 } // namespace ardel

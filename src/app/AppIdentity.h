@@ -14,4 +14,11 @@ void setApplicationIdentity();
 // third larger than its box. Unless the user set QT_FONT_DPI, use 72.
 void useFixedFontResolution();
 
+// Runs before the application object exists. The program draws with widgets
+// only, yet on X11 Qt loads its GLX integration, and with it the GL driver
+// (under Xvfb Mesa's software rasteriser: about half the resident memory and
+// a quarter of the start-up). Unless the user set QT_XCB_GL_INTEGRATION,
+// load none.
+void useNoGlIntegration();
+
 } // namespace ardel

@@ -52,11 +52,6 @@ enum Task {
     TaskDeviceRemove = 20,
 };
 
-bool isScreenModel(int type)
-{
-    return type == 8 || type == 10 || type == 11;
-}
-
 MainWindow::WallClock& wallClock()
 {
     static MainWindow::WallClock clock;
@@ -382,9 +377,10 @@ void MainWindow::InitData()
     UpdateDeviceState();
     LoadDevice();
 
+    // Connected before it starts, so that its first tick reaches the window.
     m_thread_task = new ThreadTask;
-    m_thread_task->startThread();
     connect(m_thread_task, SIGNAL(signal_thread_task()), this, SLOT(slot_thread_task()));
+    m_thread_task->startThread();
 
     DeviceComm::GetInst()->register_hid_plug_cb(reinterpret_cast<void*>(&MainWindow::hid_plug_cb), this);
 }
@@ -443,7 +439,7 @@ void MainWindow::UpdateDeviceState()
     m_btn_tab_key->show();
     m_btn_tab_macro->show();
     m_btn_tab_config->show();
-    m_btn_tab_lcd->setVisible(isScreenModel(GData::GDataInst().m_device_type));
+    m_btn_tab_lcd->setVisible(modelHasScreen(GData::GDataInst().m_device_type));
     m_view_key->show();
     m_view_macro->hide();
     m_view_lcd->hide();
@@ -486,7 +482,7 @@ void MainWindow::LoadDevice()
     m_view_key->execute_task(102);
     m_view_macro->execute_task(200);
     m_view_config->execute_task(505);
-    if (isScreenModel(g.m_device_type)) {
+    if (modelHasScreen(g.m_device_type)) {
         m_btn_tab_lcd->show();
         m_view_lcd->execute_task(600);
     } else {

@@ -77,7 +77,9 @@ public:
     void threadTask2();
     void showMessage(QString text, QString title);
 
-    // Offered; they do nothing.
+    // Steps of the window's task interface that no task code reaches yet:
+    // kept so that the interface stays whole for the tabs and callers that
+    // name them; each does nothing.
     void trd_InitData();
     void trd_InitMusic();
     void trd_LoadProfile();

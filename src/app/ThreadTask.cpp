@@ -1,5 +1,7 @@
 #include "app/ThreadTask.h"
 
+#include <QElapsedTimer>
+
 #include "app/MainWindow.h"
 
 ThreadTask::ThreadTask() = default;
@@ -31,34 +33,43 @@ void ThreadTask::stopThread()
 void ThreadTask::idleFor(int ms)
 {
     QMutexLocker lock(&m_rest_mutex);
-    m_idle = true;
-    m_idle_ms = ms;
+    m_rest_requested = true;
+    m_rest_until = ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(qMax(1, ms));
+    // The ticker may already rest on an older request: let it take this one.
+    m_rest_cond.wakeAll();
 }
 
 void ThreadTask::wake()
 {
     QMutexLocker lock(&m_rest_mutex);
-    m_idle = false;
+    m_rest_requested = false;
     m_woken = true;
     m_rest_cond.wakeAll();
 }
 
 void ThreadTask::run()
 {
+    QElapsedTimer sinceTick;
+    sinceTick.start();
     while (m_running.load()) {
-        if (!m_tick_pending.exchange(true))
+        if (!m_tick_pending.exchange(true) || sinceTick.elapsed() >= kStaleTickMs) {
+            sinceTick.restart();
             emit signal_thread_task();
-        // The tick is the dispatcher's clock, not device timing.
-        QMutexLocker lock(&m_rest_mutex);
-        if (!m_running.load())
-            break;
-        unsigned long rest = 1;
-        if (m_idle) {
-            rest = m_idle_ms < 0 ? ULONG_MAX : static_cast<unsigned long>(qMax(1, m_idle_ms));
-            m_idle = false;
         }
-        if (!m_woken)
-            m_rest_cond.wait(&m_rest_mutex, rest);
+        // The tick is the dispatcher's clock, not device timing: the next
+        // one follows in a millisecond unless the dispatcher asks for a rest,
+        // and the latest request counts from when it was made.
+        QMutexLocker lock(&m_rest_mutex);
+        QDeadlineTimer next(1);
+        while (m_running.load() && !m_woken) {
+            if (m_rest_requested) {
+                next = m_rest_until;
+                m_rest_requested = false;
+            }
+            if (next.hasExpired())
+                break;
+            m_rest_cond.wait(&m_rest_mutex, next);
+        }
         m_woken = false;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
@@ -16,6 +17,8 @@ class MainWindow;
 // When the dispatcher has nothing to do it lets the ticker rest (idleFor)
 // until work is queued (wake) or the next notification poll is due, so an
 // idle program does not wake a thousand times a second.
+// A tick that was never taken (it went out before anything was connected)
+// does not stop the ticker for good: after kStaleTickMs it ticks again.
 class ThreadTask : public QThread
 {
     Q_OBJECT
@@ -31,11 +34,14 @@ public:
     // Called on the GUI thread when it handles a tick.
     void tickTaken() { m_tick_pending.store(false); }
 
-    // GUI thread: nothing to do for `ms` milliseconds (negative: until woken).
-    // The ticker sends one more tick, then rests that long.
+    // GUI thread: nothing to do for `ms` milliseconds from now (negative:
+    // until woken). A resting ticker takes the new deadline at once.
     void idleFor(int ms);
     // GUI thread: work was queued; tick again at once.
     void wake();
+
+    // How long a tick may stay untaken before the ticker sends another one.
+    static constexpr int kStaleTickMs = 1000;
 
 signals:
     void signal_thread_task();
@@ -48,8 +54,9 @@ private:
     std::atomic<bool> m_tick_pending { false };
     QMutex m_rest_mutex;
     QWaitCondition m_rest_cond;
-    bool m_idle = false;
-    int m_idle_ms = 0;
+    // A rest asked for and not yet taken by the ticker, and when it ends.
+    bool m_rest_requested = false;
+    QDeadlineTimer m_rest_until;
     bool m_woken = false;
 };
 
@@ -66,7 +73,8 @@ public:
     void stopThread();
 
 signals:
-    // Offered; nothing emits or connects it.
+    // Nothing emits or connects it: kept so that both threads offer the same
+    // signal, and a caller may connect the worker as it does the ticker.
     void signal_thread_task();
 
 protected:

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 
 #include "widgets/GData.h"
+#include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
 #include "widgets/CustomArea.h"
 #include "widgets/DarkBackground.h"
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr int kProfile = 1;
-
-bool isScreenModel(int type)
-{
-    return type == 8 || type == 10 || type == 11;
-}
 
 QLabel* makeLabel(QWidget* parent, const QRect& geometry)
 {
@@ -109,7 +105,7 @@ void ViewTabConfig::init_ui()
         m_combox_keydelay->addItem(QString::number(level) + g.GetLan(749), level);
 
     resetLanguage();
-    showSettingRows(isScreenModel(g.m_device_type));
+    showSettingRows(modelHasScreen(g.m_device_type));
 
     connect(m_combox_language, SIGNAL(currentIndexChanged(int)), this, SLOT(slot_combox_language_index(int)));
     connect(m_btn_resetkb, SIGNAL(clicked()), this, SLOT(slot_click_resetkb()));
@@ -141,7 +137,7 @@ void ViewTabConfig::execute_task(int task_cmd)
     switch (task_cmd) {
     case 505:
         m_loading = true;
-        if (isScreenModel(GData::GDataInst().m_device_type)) {
+        if (modelHasScreen(GData::GDataInst().m_device_type)) {
             showSettingRows(true);
             selectByData(m_combox_sleeptime, storedNumber(QStringLiteral("sleep_time")));
             selectByData(m_combox_keydelay, storedNumber(QStringLiteral("key_respondtime")));

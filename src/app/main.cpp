@@ -6,6 +6,7 @@
 int main(int argc, char* argv[])
 {
     ardel::useFixedFontResolution();
+    ardel::useNoGlIntegration();
     QApplication app(argc, argv);
     ardel::setApplicationIdentity();
     return ardel::runProgram(app);

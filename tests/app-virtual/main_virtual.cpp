@@ -16,11 +16,12 @@
 namespace {
 
 // ARDEL_VIRTUAL_STARTUP_PROBE=1: prints the time from the start of main to
-// the main window's first paint and quits (used by the start-up benchmark).
+// the main window's first paint and quits; =2: prints it and runs on (for
+// the benchmark that reads the resident memory after start-up).
 class FirstFrameProbe : public QObject
 {
 public:
-    explicit FirstFrameProbe(const QElapsedTimer& since) : m_since(since) {}
+    FirstFrameProbe(const QElapsedTimer& since, bool quit) : m_since(since), m_quit(quit) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -29,13 +30,15 @@ protected:
             m_done = true;
             std::printf("first-frame-ms %lld\n", static_cast<long long>(m_since.elapsed()));
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (m_quit)
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     const QElapsedTimer& m_since;
+    bool m_quit = true;
     bool m_done = false;
 };
 
@@ -47,6 +50,7 @@ int main(int argc, char* argv[])
     sinceStart.start();
 
     ardel::useFixedFontResolution();
+    ardel::useNoGlIntegration();
     QApplication app(argc, argv);
     ardel::setApplicationIdentity();
 
@@ -58,8 +62,9 @@ int main(int argc, char* argv[])
     control.plugInitialKeyboards();
     control.start();
 
-    FirstFrameProbe probe(sinceStart);
-    const bool probing = qEnvironmentVariableIntValue("ARDEL_VIRTUAL_STARTUP_PROBE") == 1;
+    const int probeMode = qEnvironmentVariableIntValue("ARDEL_VIRTUAL_STARTUP_PROBE");
+    FirstFrameProbe probe(sinceStart, probeMode == 1);
+    const bool probing = probeMode == 1 || probeMode == 2;
     return ardel::runProgram(app, [&](MainWindow& window) {
         if (probing)
             window.installEventFilter(&probe);

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "DeviceFixture.h"
+#include "StateFixture.h"
 #include "TestMain.h"
 #include "VirtualClock.h"
 #include "VirtualKeyboard.h"
@@ -99,22 +100,16 @@ private:
     int m_answered = 0;
 };
 
-class ShellFixture
+// A clean global state (ardel::test::StateFixture: fresh data home, every
+// hook at its default, read-back failures counted in readBackFailures), the
+// virtual clock, `models` plugged in, and the main window.
+class ShellFixture : public ardel::test::StateFixture
 {
 public:
     // Plugs `models` in before the window exists; `build` false leaves the
     // window to the test.
     explicit ShellFixture(const QVector<int>& models = {}, bool build = true)
     {
-        ardel::test::freshDataHome();
-        GData& g = GData::GDataInst();
-        g.m_device_type = 0;
-        g.m_device_index = 0;
-        g.m_key_layer = 0;
-        g.m_devices.clear();
-        g.SetLanguageLCID(1033);
-        DeviceSequences::setReadBackFailureHook([this](QWidget*) { ++readBackFailures; });
-        MainWindow::setWallClock({});
         ids = ardel::test::resetDevices(models);
         // Take the plugged keyboards as the hot-plug layer's starting point.
         ardel::hotplug::pollNow();
@@ -123,12 +118,8 @@ public:
             createWindow();
     }
 
-    ~ShellFixture()
-    {
-        window.reset();
-        DeviceSequences::setReadBackFailureHook({});
-        MainWindow::setWallClock({});
-    }
+    // The window goes before the clock and the reset of the global state.
+    ~ShellFixture() { window.reset(); }
 
     void createWindow()
     {
@@ -165,7 +156,6 @@ public:
     ardel::test::VirtualClock clock;
     QVector<int> ids;
     std::unique_ptr<MainWindow> window;
-    int readBackFailures = 0;
 };
 
 // Command frames of one command sent to a device (0: all), as their byte 2.

@@ -184,10 +184,11 @@ private slots:
 
     void arrivalShowsTheConnectingTexts()
     {
+        // Outlives the fixture, whose clock puts the sleep hook back.
+        QString during;
         ShellFixture f;
         MainWindow& w = *f.window;
         f.plug(kArdel65);
-        QString during;
         f.clock.reset();
         ardel::setDeviceSleepHook([&](unsigned long ms) {
             if (ms == 2000)

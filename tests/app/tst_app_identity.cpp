@@ -1,3 +1,4 @@
+#include "StateFixture.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -24,41 +25,51 @@ private slots:
         QVERIFY(ardel::test::appDataDir().endsWith(QLatin1String("/ArdelKeyboard")));
     }
 
-    void fontResolutionIsFixedUnlessTheUserChoseOne_data()
+    void environmentIsSetUnlessTheUserChoseOne_data()
     {
+        QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("unset") << QByteArray() << QByteArray("72");
-        QTest::newRow("user's own") << QByteArray("110") << QByteArray("110");
+        QTest::newRow("font dpi unset") << QByteArray("QT_FONT_DPI") << QByteArray() << QByteArray("72");
+        QTest::newRow("font dpi empty") << QByteArray("QT_FONT_DPI") << QByteArray("") << QByteArray("72");
+        QTest::newRow("font dpi user's own") << QByteArray("QT_FONT_DPI") << QByteArray("110") << QByteArray("110");
+        QTest::newRow("GL integration unset")
+            << QByteArray("QT_XCB_GL_INTEGRATION") << QByteArray() << QByteArray("none");
+        QTest::newRow("GL integration user's own")
+            << QByteArray("QT_XCB_GL_INTEGRATION") << QByteArray("xcb_glx") << QByteArray("xcb_glx");
     }
-    void fontResolutionIsFixedUnlessTheUserChoseOne()
+    void environmentIsSetUnlessTheUserChoseOne()
     {
+        QFETCH(QByteArray, name);
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
-        const QByteArray saved = qgetenv("QT_FONT_DPI");
-        if (before.isEmpty())
-            qunsetenv("QT_FONT_DPI");
-        else
-            qputenv("QT_FONT_DPI", before);
+        const ardel::test::EnvGuard restore(name.constData(), before);
         ardel::useFixedFontResolution();
-        QCOMPARE(qgetenv("QT_FONT_DPI"), after);
-        if (saved.isEmpty())
-            qunsetenv("QT_FONT_DPI");
-        else
-            qputenv("QT_FONT_DPI", saved);
+        ardel::useNoGlIntegration();
+        QCOMPARE(qgetenv(name.constData()), after);
     }
 
     void sleepHookReplacesTheRealSleep()
     {
         unsigned long total = 0;
-        ardel::setDeviceSleepHook([&](unsigned long ms) { total += ms; });
+        const ardel::test::HookGuard sleeps(&ardel::setDeviceSleepHook, [&](unsigned long ms) { total += ms; });
         QElapsedTimer timer;
         timer.start();
         ardel::deviceSleep(2000);
         ardel::deviceSleep(5);
         QCOMPARE(total, 2005ul);
         QVERIFY(timer.elapsed() < 1000);
-        ardel::setDeviceSleepHook({});
+    }
+
+    void hookGuardRestoresTheRealSleep()
+    {
+        unsigned long total = 0;
+        {
+            const ardel::test::HookGuard sleeps(&ardel::setDeviceSleepHook, [&](unsigned long ms) { total += ms; });
+            ardel::deviceSleep(1);
+        }
+        ardel::deviceSleep(1);
+        QCOMPARE(total, 1ul);
     }
 };
 

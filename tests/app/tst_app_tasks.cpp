@@ -262,6 +262,50 @@ private slots:
         QTRY_VERIFY(w.taskList().isEmpty());
     }
 
+    void tickerRecoversFromATickNobodyTook()
+    {
+        ThreadTask ticker;
+        // Connected directly, this counter sees every tick but takes none:
+        // it stands for a tick that went out before the window connected.
+        std::atomic<int> sent{0};
+        QObject::connect(&ticker, &ThreadTask::signal_thread_task, &ticker,
+                         [&sent]() { ++sent; }, Qt::DirectConnection);
+        ticker.startThread();
+        QTRY_COMPARE(sent.load(), 1);
+        // Now a taker is connected, as the window connects: ticks flow again.
+        QObject receiver;
+        int taken = 0;
+        QObject::connect(&ticker, &ThreadTask::signal_thread_task, &receiver, [&]() {
+            ++taken;
+            ticker.tickTaken();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(taken >= 5, 5000);
+        ticker.stopThread();
+    }
+
+    void notificationPollKeepsItsInterval()
+    {
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        QVERIFY(w.tickerRunning());
+        QTRY_VERIFY(w.taskList().isEmpty());
+        const int id = f.ids.first();
+        auto reads = [id]() { return VirtualKeyboard::instance().configReads(id); };
+        // Start counting at a poll.
+        const int before = reads();
+        QTRY_VERIFY(reads() > before);
+        const int first = reads();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::qWait(3000);
+        const int polls = reads() - first;
+        const qint64 spent = timer.elapsed();
+        // One read every 300 ms gives 10 in 3 s; a ticker resting on the
+        // previous step's request alternates 300 and 600 ms and gives 6 or 7.
+        QVERIFY2(polls >= 8 && polls <= 11,
+                 qPrintable(QStringLiteral("%1 reads in %2 ms").arg(polls).arg(spent)));
+    }
+
     void ticksAreCoalesced()
     {
         ShellFixture f({kArdel65});

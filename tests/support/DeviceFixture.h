@@ -11,7 +11,9 @@ namespace ardel::test {
 // Brings the device manager into a known state for one test case: the
 // virtual keyboard emptied (and `plugs` plugged in), the supported models
 // registered once per process, the automatic hot-plug sources off, the
-// interface list rebuilt. Returns the ids of the plugged devices.
+// interface list rebuilt. Returns the ids of the plugged devices. It is the
+// device part of resetGlobalState() (StateFixture.h); tests of the device
+// layer alone call it directly.
 QVector<int> resetDevices(const QVector<int>& modelTypes = {});
 
 // resetDevices(), then selects the first connected keyboard of model type

@@ -3,7 +3,6 @@
 #include "VirtualClock.h"
 
 #include "device/HidNode.h"
-#include "device/ProtocolData.h"
 #include "device/SupportedModels.h"
 
 #include <QDateTime>
@@ -55,10 +54,32 @@ VirtualDeviceSetup VirtualDeviceSetup::model(int type)
         setup.vid = m->vid;
         setup.pid = m->pid;
         setup.product = QString::fromUtf8(m->product);
-        setup.screen = m->screen;
+        setup.screen = m->screen != nullptr;
     }
     return setup;
 }
+
+namespace {
+
+// The firmware's own factory layer 0: the code of each key at its key-map
+// position 1..135, 18 positions to a row; 0 is a position without a key.
+// Written out here rather than taken from the program's position table, so
+// that a wrong entry there shows as a wrong read-back.
+// clang-format off
+constexpr unsigned char kFactoryLayer0[] = {
+    0x29, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0xB9, 0xBA, 0xB5, 0x68, 0,
+    0x35, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x2D, 0x2E, 0x53, 0x54, 0x55, 0,    0,
+    0x2B, 0x14, 0x1A, 0x08, 0x15, 0x17, 0x1C, 0x18, 0x0C, 0x12, 0x13, 0x2F, 0x30, 0x5F, 0x60, 0x61, 0,    0,
+    0x39, 0x04, 0x16, 0x07, 0x09, 0x0A, 0x0B, 0x0D, 0x0E, 0x0F, 0x33, 0x34, 0x31, 0x5C, 0x5D, 0x5E, 0,    0,
+    0xA1, 0x1D, 0x1B, 0x06, 0x19, 0x05, 0x11, 0x10, 0x36, 0x37, 0x38, 0xA5, 0x28, 0x59, 0x5A, 0x5B, 0,    0,
+    0xA0, 0xA3, 0xA2, 0x2C, 0xA6, 0xE6, 0,    0xA4, 0x50, 0x51, 0x52, 0x4F, 0x2A, 0x62, 0x63, 0x58, 0,    0,
+    0,    0x32, 0x64, 0x46, 0x47, 0,    0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x56, 0x57, 0,    0,    0,
+    0,    0x87, 0x89, 0,    0,    0,    0,    0,    0xA7,
+};
+// clang-format on
+static_assert(sizeof(kFactoryLayer0) == 135, "one byte per key-map position");
+
+} // namespace
 
 void VFirmware::factoryKeyMap()
 {
@@ -66,11 +87,9 @@ void VFirmware::factoryKeyMap()
         layers[l] = QByteArray(kLayerImageSize, char(0x03));
         layers[l][kLayerImageSize - 1] = char(0xA5);
     }
-    ProtocolData vocab;
     for (int p = 1; p <= 135; ++p) {
-        const int code = vocab.GetKeyCodeByIndex(p);
-        if (code)
-            layers[0][p] = char(code & 0xFF);
+        if (const unsigned char code = kFactoryLayer0[p - 1])
+            layers[0][p] = char(code);
     }
 }
 
@@ -250,6 +269,16 @@ QVector<int> VirtualKeyboard::commands(int id) const
             out.append(e.command());
     }
     return out;
+}
+
+int VirtualKeyboard::configReads(int id) const
+{
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    for (const Device* d : m_devices) {
+        if (d->id == id)
+            return d->configReads;
+    }
+    return 0;
 }
 
 QVector<VirtualKeyboard::Device*> VirtualKeyboard::pluggedDevices()
@@ -436,6 +465,8 @@ int VirtualKeyboard::read(const Handle& h, unsigned char* data, size_t length)
     Device* d = live(h);
     if (!d || !data)
         return -1;
+    if (d->interfaces.at(h.iface).kind == VInterface::Config)
+        ++d->configReads;
     const VFault f = fault(d, VOp::Read, h.iface, 0, -1, length);
     int result = 0;
     if (f.kind == VFault::Error) {

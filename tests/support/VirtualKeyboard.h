@@ -192,6 +192,9 @@ public:
     // The command codes of the command frames sent to a device (every send,
     // resends included), in order; id 0: every device.
     QVector<int> commands(int id = 0) const;
+    // Reads asked of a device's configuration interface since it was first
+    // plugged, the empty ones too (the log keeps only reads that got data).
+    int configReads(int id) const;
 
     // ---- used by the hidapi functions
     struct Interface
@@ -209,6 +212,7 @@ public:
         QVector<Interface> interfaces;
         bool plugged = false;
         quint64 generation = 0;
+        int configReads = 0;
         VFirmware fw;
     };
     struct Handle

@@ -202,7 +202,7 @@ private slots:
         swatch->setGeometry(0, 0, 30, 20);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
-        QTest::qWait(20);
+        QCoreApplication::processEvents();  // the first paints are done
 
         int paints = 0;
         struct Counter : QObject {
@@ -217,7 +217,7 @@ private slots:
         } counter(&paints);
         swatch->installEventFilter(&counter);
         swatch->setColor(QColor(0, 255, 255)); // the current colour
-        QTest::qWait(30);
+        QCoreApplication::processEvents();  // a repaint it asked for has run
         QCOMPARE(paints, 0);
         swatch->setColor(QColor(1, 2, 3));
         QTRY_VERIFY(paints > 0);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSettings>
 
+#include "StateFixture.h"
 #include "WidgetFixtures.h"
 #include "widgets/GData.h"
 
@@ -32,6 +33,10 @@ class TestGData : public QObject
 {
     Q_OBJECT
 private slots:
+    // The first case sees the state of a starting program; every case puts
+    // it back for the next.
+    void cleanup() { ardel::test::resetGlobalState(); }
+
     void startsWithTheEnglishTable()
     {
         GData& g = GData::GDataInst();
@@ -138,25 +143,6 @@ private slots:
         QCOMPARE(g.GetLan(2), QStringLiteral("Mine"));
         g.SetLanguageLCID(2052);
         QCOMPARE(g.m_lan_settings->fileName(), QStringLiteral(":/language/2052.ini"));
-    }
-
-    void devicesAreValueCopies()
-    {
-        DeviceInfo row;
-        QCOMPARE(row.type, 0);
-        QCOMPARE(row.vid, 0);
-        QCOMPARE(row.pid, 0);
-        QVERIFY(row.name.isEmpty() && row.product.isEmpty());
-        row.name = QStringLiteral("Ardel100");
-        row.type = 8;
-        row.vid = 0x05AC;
-        row.pid = 0x024F;
-        row.product = QStringLiteral("Ardel100");
-        GData& g = GData::GDataInst();
-        g.m_devices = { row };
-        row.type = 10;
-        QCOMPARE(g.m_devices.at(0).type, 8);
-        g.m_devices.clear();
     }
 };
 

@@ -148,14 +148,14 @@ private slots:
         release(title, QPointF(70, 35));
         // After the release moves do nothing.
         move(title, QPointF(120, 60), Qt::NoButton);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();  // any move it made has arrived
         QCOMPARE(box.pos(), QPoint(150, 130));
 
         // Other buttons do not drag.
         press(&box, QPointF(20, 5), Qt::RightButton);
         move(&box, QPointF(60, 5), Qt::RightButton);
         release(&box, QPointF(60, 5), Qt::RightButton);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();  // any move it made has arrived
         QCOMPARE(box.pos(), QPoint(150, 130));
     }
 
@@ -171,7 +171,7 @@ private slots:
         QSignalSpy finished(&box, SIGNAL(finished(int)));
         press(yes, QPointF(5, 5));
         move(yes, QPointF(60, 40));
-        QTest::qWait(20);
+        QCoreApplication::processEvents();  // any move it made has arrived
         QCOMPARE(box.pos(), QPoint(100, 100));
         release(yes, QPointF(60, 40)); // released off the button: no click
         QCOMPARE(finished.count(), 0);

@@ -1,5 +1,7 @@
 #include "views/key/FunctionCategories.h"
 
+#include "device/SupportedModels.h"
+
 namespace ardel::keytab {
 
 namespace {
@@ -85,14 +87,14 @@ constexpr Row kLighting[] = {
     { 0x97, "Speed+" },
 };
 
-// Screen models (Ardel100, Ardel75N, Ardel65V2).
+// Models with a screen.
 constexpr Row kLightingScreen[] = {
     { 0xAB, "LCD Pre" },
     { 0xAC, "LCD Next" },
     { 0xAE, "LCD Toggle" },
 };
 
-// Ardel65V2 only.
+// Screens with a user interface of their own (the Ardel65V2's).
 constexpr Row kLightingScreenUi[] = {
     { 0xFD, "UI Next" },
     { 0xFE, "UI Pre" },
@@ -125,10 +127,11 @@ QVector<FunctionCell> functionCategoryCells(int index, int modelType)
         break;
     case kCategoryLighting:
         append(cells, kLighting);
-        if (modelType == 8 || modelType == 10 || modelType == 11)
+        if (const ScreenGeometry* screen = modelScreen(modelType)) {
             append(cells, kLightingScreen);
-        if (modelType == 11)
-            append(cells, kLightingScreenUi);
+            if (screen->uiKeys)
+                append(cells, kLightingScreenUi);
+        }
         break;
     case kCategoryMacro:
         for (int i = 0; i < kMacroCount; ++i)

@@ -581,7 +581,7 @@ bool ViewTabKey::isDeviceGetData(int vid, int pid)
 
 bool ViewTabKey::hasLightingPage() const
 {
-    return m_model_type == 5 || m_model_type == 8 || m_model_type == 11;
+    return modelHasLighting(m_model_type);
 }
 
 void ViewTabKey::loadDevice()
@@ -610,10 +610,9 @@ void ViewTabKey::loadDevice()
     // A key pressed on the previous model's picture is no key of this one.
     m_cur_key = -1;
 
-    const SupportedModel* model = supportedModelByType(m_model_type);
     DeviceDB* db = DeviceDB::getDBInst();
     db->closeDB();
-    db->initDB(QString::fromUtf8(model ? model->database : "ardel65"));
+    db->initDB(QString::fromUtf8(modelDatabase(m_model_type)));
 
     loadModelLayout();
     initModelLayout();
@@ -881,44 +880,17 @@ void ViewTabKey::setTipKey(int code, QString tip1, QString tip2, int value)
 
 void ViewTabKey::loadModelLayout()
 {
-    switch (m_model_type) {
-    case 2: LoadArdel60Layout(); break;
-    case 3: LoadArdel75Layout(); break;
-    case 5: LoadArdel80Layout(); break;
-    case 6: LoadArdel9Layout(); break;
-    case 8: LoadArdel100Layout(); break;
-    case 10: LoadArdel75NLayout(); break;
-    case 11: LoadArdel65V2Layout(); break;
-    default: LoadArdel65Layout(); break;
-    }
+    ardel::layouts::loadLayout(modelLayoutEntry(m_model_type), *m_layout_target);
 }
 
 void ViewTabKey::initModelLayout()
 {
-    switch (m_model_type) {
-    case 2: InitArdel60Layout(); break;
-    case 3: InitArdel75Layout(); break;
-    case 5: InitArdel80Layout(); break;
-    case 6: InitArdel9Layout(); break;
-    case 8: InitArdel100Layout(); break;
-    case 10: InitArdel75NLayout(); break;
-    case 11: InitArdel65V2Layout(); break;
-    default: InitArdel65Layout(); break;
-    }
+    ardel::layouts::initLayout(modelLayoutEntry(m_model_type));
 }
 
 void ViewTabKey::specialModelLayout()
 {
-    switch (m_model_type) {
-    case 2: LoadArdel60SpecialLayout(); break;
-    case 3: LoadArdel75SpecialLayout(); break;
-    case 5: LoadArdel80SpecialLayout(); break;
-    case 6: LoadArdel9SpecialLayout(); break;
-    case 8: LoadArdel100SpecialLayout(); break;
-    case 10: LoadArdel75NSpecialLayout(); break;
-    case 11: LoadArdel65V2SpecialLayout(); break;
-    default: LoadArdel65SpecialLayout(); break;
-    }
+    ardel::layouts::specialLayout(modelLayoutEntry(m_model_type), *m_layout_target);
 }
 
 // ---- layout members: the model tables and routines are in src/layouts.

@@ -1,5 +1,6 @@
 #include "views/lcd/ViewTabLCD.h"
 
+#include "device/SupportedModels.h"
 #include "widgets/GData.h"
 
 ViewTabLCD::ViewTabLCD(QWidget* parent)
@@ -26,25 +27,15 @@ void ViewTabLCD::execute_task(int task_cmd)
 {
     switch (task_cmd) {
     case 600: {
-        m_max_frames = 128;
-        m_header_size = 256;
-        switch (GData::GDataInst().m_device_type) {
-        case 8:
-            m_screen_width = 135;
-            m_screen_height = 240;
-            m_model_key = QStringLiteral("ardel100");
+        // Sent only for a model with a screen; any other keeps what it had.
+        const ScreenGeometry* screen = modelScreen(GData::GDataInst().m_device_type);
+        if (!screen)
             break;
-        case 11:
-            m_screen_width = 124;
-            m_screen_height = 124;
-            m_model_key = QStringLiteral("ardel65v2");
-            break;
-        default:
-            m_screen_width = 106;
-            m_screen_height = 106;
-            m_model_key = QStringLiteral("ardel75n");
-            break;
-        }
+        m_max_frames = screen->maxFrames;
+        m_header_size = screen->headerSize;
+        m_screen_width = screen->width;
+        m_screen_height = screen->height;
+        m_model_key = QString::fromUtf8(screen->folder);
         m_gif_path = QStringLiteral(":/theme/theme1/led/%1/0.gif").arg(m_model_key);
         break;
     }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "KeyTestUtil.h"
+#include "StateFixture.h"
 #include "TestMain.h"
 #include "widgets/GData.h"
 #include "device/SupportedModels.h"
@@ -157,13 +158,15 @@ inline bool pickFromTab(ViewTabKey& view, int tab, int code, Qt::MouseButton but
     return false;
 }
 
-// The view as the main window builds it.
-struct KeyView
+// The view as the main window builds it, over a clean global state (the
+// store and the data home are the test's).
+struct KeyView : ardel::test::StateFixture
 {
     std::unique_ptr<ViewTabKey> view;
     std::unique_ptr<QSignalSpy> spy;
 
     KeyView()
+        : StateFixture(DataHome::Keep)
     {
         view = std::make_unique<ViewTabKey>();
         view->setGeometry(58, 55, 1198, 664);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "DeviceFixture.h"
+#include "StateFixture.h"
 #include "KeyTabFixture.h"
 #include "VirtualClock.h"
 #include "VirtualKeyboard.h"
@@ -36,19 +37,11 @@ int positionOf(int code)
 }
 
 // The main window over freshly plugged virtual keyboards.
-class Road
+class Road : public ardel::test::StateFixture
 {
 public:
     explicit Road(const QVector<int>& models, std::function<void(VFirmware&)> prepare = {})
     {
-        ardel::test::freshDataHome();
-        GData& g = GData::GDataInst();
-        g.m_device_type = 0;
-        g.m_device_index = 0;
-        g.m_key_layer = 0;
-        g.m_devices.clear();
-        g.SetLanguageLCID(1033);
-        DeviceSequences::setReadBackFailureHook([this](QWidget*) { ++readBackFailures; });
         ids = ardel::test::resetDevices(models);
         if (prepare) {
             for (int id : qAsConst(ids))
@@ -64,7 +57,6 @@ public:
     {
         spy.reset();
         window.reset();
-        DeviceSequences::setReadBackFailureHook({});
     }
 
     ViewTabKey& view() { return *window->viewKey(); }
@@ -72,7 +64,7 @@ public:
     // Lets the dispatcher run until its queue is empty.
     bool settle()
     {
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         return QTest::qWaitFor([this]() { return window->taskList().isEmpty(); }, 5000);
     }
 
@@ -98,7 +90,6 @@ public:
     QVector<int> ids;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<QSignalSpy> spy;
-    int readBackFailures = 0;
 };
 
 // What the store holds for a layer, as the keyboard should receive it.
@@ -249,7 +240,6 @@ void TestKeyTabRoad::guardsSendNothing()
 
     QVERIFY(pickBasic(v, 0x06, guard == "right" ? Qt::RightButton : Qt::LeftButton));
     QVERIFY(road.window->taskList().isEmpty());
-    QTest::qWait(50);
     QVERIFY(road.settle());
     QCOMPARE(road.spy->count(), 0);
     QCOMPARE(road.commands().size(), 0);

@@ -1,0 +1,83 @@
+#pragma once
+
+// The one place that knows the program's global state and hooks, so that no
+// test case leaves any of it behind for the next one.
+
+#include <QByteArray>
+#include <QVector>
+
+#include <functional>
+#include <utility>
+
+namespace ardel::test {
+
+// Installs a global hook and puts the default back when it goes out of
+// scope, also when a failing check returns from the test function early
+// (so no hook is left pointing at the test function's dead locals):
+//   HookGuard sleeps(&ardel::setDeviceSleepHook, [&](unsigned long ms) { ... });
+template <typename Hook>
+class HookGuard
+{
+    template <typename T>
+    struct Same { using type = T; };
+
+public:
+    HookGuard(void (*set)(Hook), typename Same<Hook>::type hook) : m_set(set) { m_set(std::move(hook)); }
+    ~HookGuard() { m_set(Hook{}); }
+
+    HookGuard(const HookGuard&) = delete;
+    HookGuard& operator=(const HookGuard&) = delete;
+
+private:
+    void (*m_set)(Hook);
+};
+
+// Sets (or, with a null value, unsets) an environment variable and restores
+// what it was when it goes out of scope.
+class EnvGuard
+{
+public:
+    EnvGuard(const char* name, const QByteArray& value);
+    ~EnvGuard();
+
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_saved;
+};
+
+// A test case's clean start: on construction and again on destruction the
+// global state is reset (resetGlobalState()); a read-back that gives up is
+// counted in readBackFailures instead of ending the test process.
+class StateFixture
+{
+public:
+    // Fresh: the store closed and a new empty data home (every store file
+    // starts anew), the store closed again at the end. Keep: the store and
+    // the data home are left as they are.
+    enum class DataHome { Fresh, Keep };
+
+    explicit StateFixture(DataHome home = DataHome::Fresh);
+    ~StateFixture();
+
+    StateFixture(const StateFixture&) = delete;
+    StateFixture& operator=(const StateFixture&) = delete;
+
+    int readBackFailures = 0;
+
+private:
+    DataHome m_home;
+};
+
+// Every piece of global state the program keeps, back to what a starting
+// program has: the global state of GData (no keyboard selected, profile 1,
+// layer 0, no connected keyboards, English), the virtual
+// keyboard empty with the hot-plug layer's automatic sources off and the
+// device manager's list rebuilt, and every hook at its default (device
+// sleep, read-back failure, the main window's wall clock).
+void resetGlobalState();
+
+} // namespace ardel::test
