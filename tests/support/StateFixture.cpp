@@ -7,6 +7,7 @@
 #include "device/DeviceSleep.h"
 #include "device/HidPlug.h"
 #include "store/DeviceDB.h"
+#include "views/key/ViewTabKey.h"
 #include "widgets/GData.h"
 
 namespace ardel::test {
@@ -45,6 +46,8 @@ void resetGlobalState()
     ardel::setDeviceSleepHook({});
     DeviceSequences::setReadBackFailureHook({});
     MainWindow::setWallClock({});
+    ViewTabKey::setFileChooser({});
+    ViewTabKey::setMessageSink({});
 
     resetDevices();
     ardel::hotplug::pollNow();

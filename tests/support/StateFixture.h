@@ -77,7 +77,8 @@ private:
 // layer 0, no connected keyboards, English), the virtual
 // keyboard empty with the hot-plug layer's automatic sources off and the
 // device manager's list rebuilt, and every hook at its default (device
-// sleep, read-back failure, the main window's wall clock).
+// sleep, read-back failure, the main window's wall clock, the Key tab's
+// layout-file dialogs and messages).
 void resetGlobalState();
 
 } // namespace ardel::test

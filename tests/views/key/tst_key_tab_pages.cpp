@@ -18,6 +18,7 @@
 
 #include "DeviceFixture.h"
 #include "KeyTabFixture.h"
+#include "StateFixture.h"
 #include "VirtualClock.h"
 #include "VirtualKeyboard.h"
 #include "app/MainWindow.h"
@@ -42,20 +43,13 @@ namespace {
 
 const QString kLayoutKey = QStringLiteral("keyboard_layout");
 
-// The main window over one freshly plugged virtual keyboard.
-class Window
+// The main window over one freshly plugged virtual keyboard, with the
+// layout file's messages collected instead of shown.
+class Window : public ardel::test::StateFixture
 {
 public:
     explicit Window(int model)
     {
-        ardel::test::freshDataHome();
-        GData& g = GData::GDataInst();
-        g.m_device_type = 0;
-        g.m_device_index = 0;
-        g.m_key_layer = 0;
-        g.m_devices.clear();
-        g.SetLanguageLCID(1033);
-        DeviceSequences::setReadBackFailureHook([](QWidget*) {});
         ids = ardel::test::resetDevices({ model });
         ardel::hotplug::pollNow();
         window = std::make_unique<MainWindow>();
@@ -67,11 +61,8 @@ public:
 
     ~Window()
     {
-        ViewTabKey::setFileChooser({});
-        ViewTabKey::setMessageSink({});
         spy.reset();
         window.reset();
-        DeviceSequences::setReadBackFailureHook({});
     }
 
     ViewTabKey& view() { return *window->viewKey(); }
