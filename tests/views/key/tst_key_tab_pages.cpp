@@ -306,6 +306,7 @@ private slots:
     void acceptedFilesReachTheKeyboard();
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
+    void storeFailureKeepsEverything();
     void saveThenLoadGivesBackTheStore();
     void savedDocument();
     void failedSaveKeepsTheOldFile();
@@ -464,6 +465,25 @@ void TestKeyTabPages::refusedFilesChangeNothing()
     QVERIFY(!w.messages.first().isEmpty());
     QCOMPARE(storeSnapshot(), before);
     QCOMPARE(w.view().keyboard()->keyCount(), keys);
+    QCOMPARE(w.spy->count(), 0);
+    QVERIFY(w.settle());
+    QCOMPARE(w.sends(), 0);
+}
+
+void TestKeyTabPages::storeFailureKeepsEverything()
+{
+    // The store takes the option value and the key rows but refuses the
+    // last macro event: nothing of the file stays, nothing is sent.
+    Window w(kArdel80);
+    prepareStore();
+    const QString before = storeSnapshot();
+    QSqlQuery q;
+    QVERIFY(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON t_macrorecord WHEN NEW.value = 99 "
+                   "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    loadFile(w, writeFile("stored.xml", layoutFile(item(4, 0, 5, "B") + item(9, 2, 10, "G"),
+                                                   macro(2, evt(2, 4)) + macro(5, evt(2, 4) + evt(3, 99)), "14")));
+    QCOMPARE(w.messages, QStringList{ GData::GDataInst().GetLan(1245) });
+    QCOMPARE(storeSnapshot(), before);
     QCOMPARE(w.spy->count(), 0);
     QVERIFY(w.settle());
     QCOMPARE(w.sends(), 0);
@@ -845,13 +865,19 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
     QVERIFY(!v.colorfulSwitch()->m_checked);
     QVERIFY(!v.colourWheel()->isHidden());
     clickButton(v.swatch(3));
-    // The effect choice needs the store too: the combo stays on the
-    // selected mode.
+    QCOMPARE(w.spy->count(), 0);
+    QVERIFY(q.exec("DROP TRIGGER refuse"));
+
+    // The effect choice needs the store too. A store that clears the old
+    // selection but refuses the new one keeps the old: the profile always
+    // has its selected mode, and the combo stays on it.
+    QVERIFY(q.exec("CREATE TRIGGER refuse_select BEFORE UPDATE OF status ON t_light_data WHEN NEW.status = 1 "
+                   "BEGIN SELECT RAISE(ABORT, 'no'); END"));
     v.lightEffectCombo()->setCurrentIndex(2);
     QCOMPARE(v.lightEffectCombo()->currentText(), QString("Wave"));
     QCOMPARE(DeviceDB::getDBInst()->GetCurSelLightMode(1), 1);
     QCOMPARE(w.spy->count(), 0);
-    QVERIFY(q.exec("DROP TRIGGER refuse"));
+    QVERIFY(q.exec("DROP TRIGGER refuse_select"));
 
     // A mode without a row stores nothing and sends nothing.
     QVERIFY(q.exec("DELETE FROM t_light_data WHERE mode = 1"));
