@@ -843,6 +843,27 @@ bool DeviceDB::QueryPlayTimes(int macro_id, int& play_times)
                     [&play_times](const QSqlQuery& q) { play_times = readInt(q, "play_times"); });
 }
 
+bool DeviceDB::ReplaceMacroRecords(int macro_id, const QVector<RecordInfo>& records)
+{
+    Savepoint sp(*this, "replace_macro_records");
+    if (!sp.ok() || !run(QStringLiteral("DELETE FROM t_macrorecord WHERE macro_id = ?"), {macro_id}))
+        return false;
+    QSqlQuery q(m_db);
+    if (!prepare(q, QStringLiteral("INSERT INTO t_macrorecord (macro_id, type, record_index, \"desc\", value) "
+                                   "VALUES (?, ?, ?, ?, ?)")))
+        return false;
+    for (const RecordInfo& r : records) {
+        q.bindValue(0, macro_id);
+        q.bindValue(1, r.type);
+        q.bindValue(2, r.record_index);
+        q.bindValue(3, textValue(r.desc));
+        q.bindValue(4, r.value);
+        if (!q.exec())
+            return false;
+    }
+    return sp.commit();
+}
+
 // ---------------------------------------------------------------------------
 // Imported animations
 

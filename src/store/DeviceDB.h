@@ -86,6 +86,11 @@ public:
     bool ModifyMacroName(int macro_id, QString name);
     bool DeleteMacroData(int macro_id);
     bool QueryPlayTimes(int macro_id, int& play_times);
+    // Replaces every stored event of one macro by `records` (each stored
+    // with that macro_id and its own type, record_index, value and desc) in
+    // one transaction: true when all of it was stored; on any failure the
+    // macro keeps the events it had.
+    bool ReplaceMacroRecords(int macro_id, const QVector<RecordInfo>& records);
 
     // ---- imported animations (t_ledlayer_data)
     int addLEDData(int profile, QString name);           // holds m_mutex

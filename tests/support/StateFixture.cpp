@@ -8,6 +8,7 @@
 #include "device/HidPlug.h"
 #include "store/DeviceDB.h"
 #include "views/key/ViewTabKey.h"
+#include "views/macro/ViewTabMacro.h"
 #include "widgets/GData.h"
 
 namespace ardel::test {
@@ -48,6 +49,7 @@ void resetGlobalState()
     MainWindow::setWallClock({});
     ViewTabKey::setFileChooser({});
     ViewTabKey::setMessageSink({});
+    ViewTabMacro::setRecordClock({});
 
     resetDevices();
     ardel::hotplug::pollNow();

@@ -78,7 +78,7 @@ private:
 // keyboard empty with the hot-plug layer's automatic sources off and the
 // device manager's list rebuilt, and every hook at its default (device
 // sleep, read-back failure, the main window's wall clock, the Key tab's
-// layout-file dialogs and messages).
+// layout-file dialogs and messages, the Macro tab's recording clock).
 void resetGlobalState();
 
 } // namespace ardel::test

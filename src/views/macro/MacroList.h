@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+// One row of the macro list: a macro slot.
+struct MACRO_ITEM
+{
+    QString name;
+    int macro_id = 0;
+    QRect rect;  // where the row was painted last; null until then
+};
+
+// The column of macro slots at the left of the Macro tab. Rows are 30
+// pixels apart and drawn with one half of a two-state background image; a
+// left press on a row selects it and reports its macro id, also when the
+// row was selected already.
+class MacroList : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MacroList(QWidget* parent = nullptr);
+    ~MacroList() override;
+
+    // Cuts the image into the normal (left half) and highlight (right half)
+    // row backgrounds.
+    void SetItemImage(QString path);
+    int addItem(QString name, int macro_id);
+    // Deletes every row; the indexes keep their values.
+    void clearList();
+    // Selects a row without a signal; an index outside the rows, or the
+    // selected one, changes nothing.
+    void SetSelectItem(int index);
+    // The selected row's macro id; 0 without a selected row.
+    int GetSelectMacroID();
+
+    int count() const { return items.size(); }
+    const MACRO_ITEM* itemAt(int index) const;
+    int hoverRow() const { return hoverIndex; }
+    int selectedRow() const { return selectIndex; }
+
+signals:
+    void signal_macrolist_leftbuttondown(int macro_id);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool isRow(int index) const { return index >= 0 && index < items.size(); }
+
+    QVector<MACRO_ITEM*> items;
+    int hoverIndex = -1;
+    int selectIndex = -1;
+    QPixmap normalPixmap;
+    QPixmap highlightPixmap;
+};
