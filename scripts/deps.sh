@@ -6,7 +6,7 @@ ARDEL_PACKAGES=(
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
   libhidapi-dev libudev-dev libgif-dev
   libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core
 )
 

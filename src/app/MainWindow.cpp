@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QIcon>
 #include <QLabel>
@@ -113,6 +114,8 @@ MainWindow::~MainWindow()
     DeviceComm::GetInst()->register_hid_plug_cb(nullptr, nullptr);
     stopTicker();
     if (m_thread_task2) {
+        // The upload stops sending pages but still closes its command group.
+        m_upload_abort.store(true);
         m_thread_task2->stopThread();
         delete m_thread_task2;
         m_thread_task2 = nullptr;
@@ -266,6 +269,17 @@ void MainWindow::HidePreFuncTab()
 void MainWindow::slot_click_sysbtn_close()
 {
     close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // An upload runs to its end first; the close follows then.
+    if (m_upload_running) {
+        m_close_pending = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::slot_click_sysbtn_min()
@@ -688,6 +702,9 @@ void MainWindow::RestoreFactory()
 {
     DeviceDB::getDBInst()->clearTable();
     GData::GDataInst().m_key_layer = 0;
+    // The imported animations' rows are gone: the LCD list is loaded again.
+    if (modelHasScreen(GData::GDataInst().m_device_type))
+        m_view_lcd->execute_task(600);
     queueTask(TaskRestoreFactory);
 }
 
@@ -780,6 +797,7 @@ void MainWindow::startUpload()
         m_thread_task2 = nullptr;
     }
     m_upload_snapshot = m_view_lcd->uploadSnapshot();
+    m_upload_failed.store(false);
     m_upload_running = true;
     const quint64 generation = ++m_upload_generation;
     m_thread_task2 = new ThreadTask2(this);
@@ -800,6 +818,7 @@ void MainWindow::endUpload(quint64 generation)
         m_loading_dialog = nullptr;
     }
     m_upload_running = false;
+    finishUpload();
 }
 
 void MainWindow::threadTask2()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QVector>
 
+#include <atomic>
 #include <cwchar>
 #include <functional>
 
@@ -107,6 +109,12 @@ public:
     using WallClock = std::function<qint64()>;
     static void setWallClock(WallClock clock);
 
+    // The local date and time that the clock report carries; replaceable so
+    // that the report's bytes can be checked. An empty function restores the
+    // system clock.
+    using ScreenClock = std::function<QDateTime()>;
+    static void setScreenClock(ScreenClock clock);
+
     // ---- state, for the program's own checks
     const QList<int>& taskList() const { return m_task_list; }
     bool hasDevice() const { return m_has_device; }
@@ -148,6 +156,7 @@ public slots:
     void slot_lcddata_task(int progress);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -160,6 +169,9 @@ private:
     void setupForm();
     void startUpload();
     void endUpload(quint64 generation);
+    // After an upload's end on the GUI thread: tells a failed upload and
+    // carries out a close that waited for it.
+    void finishUpload();
     void setUploadControlsEnabled(bool enabled);
     void stopTicker();
 
@@ -199,4 +211,10 @@ private:
     bool m_upload_running = false;
     quint64 m_upload_generation = 0;
     LcdUploadSnapshot m_upload_snapshot;
+    // Set by the upload when a page could not be sent; read after its end.
+    std::atomic<bool> m_upload_failed { false };
+    // Set when the window goes during an upload: no further page is sent.
+    std::atomic<bool> m_upload_abort { false };
+    // A close asked for during an upload, carried out when it has ended.
+    bool m_close_pending = false;
 };

@@ -48,6 +48,9 @@ void GIFPlayCtrl::playFile(QString path)
 
     if (w >= m_frameSize.width() && h >= m_frameSize.height()) {
         placeLabel(m_frameSize);
+        // The label would keep the previous file's last frame until the
+        // first tick.
+        m_label->setPixmap(frame);
     } else {
         m_frameSize = m_frameSize.scaled(w, h, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         placeLabel(m_frameSize);

@@ -580,11 +580,12 @@ private slots:
 
     void anUploadWithNothingRenderedEndsThroughTheWorker()
     {
-        // No animation is rendered yet: the upload ends as a failed rendering
+        // A GIF that cannot be read: the upload ends as a failed rendering
         // does, with progress 100 and no page sent; the worker's end gives
         // the tabs back.
         ShellFixture f({kArdel100});
         MainWindow& w = *f.window;
+        w.viewLcd()->PlayGIF(QStringLiteral("/nonexistent/missing.gif"));
         QSignalSpy progress(&w, SIGNAL(signal_lcddata_task(int)));
         w.slot_lcdview_task(603);
         QVERIFY(w.loadingDialog());

@@ -1,7 +1,91 @@
 #include "views/lcd/ViewTabLCD.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMovie>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
+
 #include "device/SupportedModels.h"
+#include "store/DeviceDB.h"
+#include "views/lcd/LcdImage.h"
+#include "views/lcd/LedGifList.h"
+#include "views/lcd/ViewTabLCDTimeSync.h"
+#include "widgets/CustomArea.h"
 #include "widgets/GData.h"
+#include "widgets/GIFPlayCtrl.h"
+#include "widgets/MButton.h"
+#include "widgets/UIMessageBox.h"
+
+namespace {
+
+constexpr int kProfile = 1;
+
+ViewTabLCD::FileChooser& fileChooser()
+{
+    static ViewTabLCD::FileChooser chooser;
+    return chooser;
+}
+
+QString chooseFile(QWidget* parent)
+{
+    if (fileChooser())
+        return fileChooser()(parent);
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open GIF File"), QString(),
+                                        QStringLiteral("GIF(*.gif)"));
+}
+
+MButton* makeButton(QWidget* parent, const QRect& geometry)
+{
+    auto* button = new MButton(parent);
+    button->setGeometry(geometry);
+    button->setPixmap(QStringLiteral(":/theme/theme1/img_button3.png"), 16);
+    button->setColor(QColor(255, 255, 255), QColor(0x05, 0x05, 0x05), QColor(0x05, 0x05, 0x05));
+    button->setCursor(Qt::PointingHandCursor);
+    button->show();
+    return button;
+}
+
+void setCaption(MButton* button, const QString& text)
+{
+    button->setText(text);
+    button->setToolTip(text);
+}
+
+// Copies a file through a temporary one that replaces the target only when
+// the whole copy was written; an older file of that name is overwritten.
+bool copyReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(chunk, sizeof chunk);
+        if (n < 0) {
+            out.cancelWriting();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.write(chunk, n) != n) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+} // namespace
 
 ViewTabLCD::ViewTabLCD(QWidget* parent)
     : QWidget(parent)
@@ -13,10 +97,74 @@ ViewTabLCD::ViewTabLCD(QWidget* parent)
 ViewTabLCD::~ViewTabLCD()
 {
     uninit_ui();
+    delete m_movie;
+}
+
+void ViewTabLCD::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
 }
 
 void ViewTabLCD::init_ui()
 {
+    GData& g = GData::GDataInst();
+    const int wv = width();
+    const int hv = height();
+
+    m_separator_h = new CustomArea(this);
+    m_separator_h->setGeometry(0, 40, 180, 2);
+    m_separator_h->setAreaColor(QColor(52, 52, 52));
+    m_separator_h->show();
+    m_separator_v = new CustomArea(this);
+    m_separator_v->setGeometry(180, 0, 2, hv);
+    m_separator_v->setAreaColor(QColor(52, 52, 52));
+    m_separator_v->show();
+
+    m_title = new QLabel(this);
+    m_title->setGeometry(10, 5, 120, 30);
+    m_title->setText(g.GetLan(790));
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_title->setStyleSheet(QStringLiteral("color:#ffffff;"));
+    m_title->show();
+
+    m_list = new LedGifList(this);
+    m_list->setGeometry(10, 55, 160, 500);
+
+    m_btn_import = makeButton(this, QRect(10, hv - 90, 160, 30));
+    setCaption(m_btn_import, g.GetLan(881));
+    m_btn_delete = makeButton(this, QRect(10, hv - 54, 160, 30));
+    setCaption(m_btn_delete, g.GetLan(880));
+
+    m_preview_background = new QLabel(this);
+    m_preview_background->setGeometry(260, 35, wv - 340, 400);
+    m_preview_background->setStyleSheet(QStringLiteral("background-color: black; color: white;"));
+    m_preview_background->setAlignment(Qt::AlignCenter);
+    m_preview_background->show();
+    m_preview = new GIFPlayCtrl(this);
+    m_preview->setGeometry(260, 35, wv - 340, 400);
+
+    m_btn_timesync = makeButton(this, QRect(575, 450, 230, 30));
+    setCaption(m_btn_timesync, g.GetLan(882));
+    for (int slot = 0; slot < 4; ++slot)
+        m_btn_send[slot] = makeButton(this, QRect(575, 485 + 35 * slot, 230, 30));
+    m_btn_send[0]->setText(g.GetLan(886));
+    m_btn_send[0]->setToolTip(g.GetLan(1221) + QLatin1Char('\n') + g.GetLan(1222));
+    setCaption(m_btn_send[1], g.GetLan(883));
+    setCaption(m_btn_send[2], g.GetLan(884));
+    setCaption(m_btn_send[3], g.GetLan(885));
+
+    connect(m_list, SIGNAL(signal_ledgiflist_leftbuttondown(QString)), this,
+            SLOT(slot_ledgiflist_leftbuttondown(QString)));
+    connect(m_btn_delete, SIGNAL(clicked()), this, SLOT(slot_click_delete_gif()));
+    connect(m_btn_import, SIGNAL(clicked()), this, SLOT(slot_click_import_gif()));
+    connect(m_btn_timesync, SIGNAL(clicked()), this, SLOT(slot_click_timesync()));
+    connect(m_btn_send[0], SIGNAL(clicked()), this, SLOT(slot_click_sendkb0()));
+    connect(m_btn_send[1], SIGNAL(clicked()), this, SLOT(slot_click_sendkb1()));
+    connect(m_btn_send[2], SIGNAL(clicked()), this, SLOT(slot_click_sendkb2()));
+    connect(m_btn_send[3], SIGNAL(clicked()), this, SLOT(slot_click_sendkb3()));
+
+    m_gif_path = QStringLiteral(":/theme/theme1/led/ardel100/0.gif");
+    PlayGIF(m_gif_path);
 }
 
 void ViewTabLCD::uninit_ui()
@@ -36,7 +184,16 @@ void ViewTabLCD::execute_task(int task_cmd)
         m_screen_width = screen->width;
         m_screen_height = screen->height;
         m_model_key = QString::fromUtf8(screen->folder);
-        m_gif_path = QStringLiteral(":/theme/theme1/led/%1/0.gif").arg(m_model_key);
+        const QString builtIn = QStringLiteral(":/theme/theme1/led/%1/").arg(m_model_key);
+        m_gif_path = builtIn + QStringLiteral("0.gif");
+        PlayGIF(m_gif_path);
+        if (m_list) {
+            GData& g = GData::GDataInst();
+            m_list->clearList();
+            m_list->addItem(g.GetLan(870), builtIn + QStringLiteral("0.gif"), 0);
+            m_list->addItem(g.GetLan(871), builtIn + QStringLiteral("1.gif"), 0);
+            loadLEDData();
+        }
         break;
     }
     case 601:
@@ -47,8 +204,58 @@ void ViewTabLCD::execute_task(int task_cmd)
     }
 }
 
+void ViewTabLCD::loadLEDData()
+{
+    QVector<LEDData*> records;
+    DeviceDB::getDBInst()->GetALLLEDData(kProfile, records);
+    for (const LEDData* r : records)
+        m_list->addItem(r->name, r->first_file, r->led_id);
+    if (!records.isEmpty())
+        m_list->SetSelectItem(0);
+    qDeleteAll(records);
+}
+
 void ViewTabLCD::resetLanguage()
 {
+    if (!m_list)
+        return;
+    GData& g = GData::GDataInst();
+    m_title->setText(g.GetLan(790));
+    m_list->setItemText(0, g.GetLan(870));
+    m_list->setItemText(1, g.GetLan(871));
+    setCaption(m_btn_delete, g.GetLan(880));
+    setCaption(m_btn_import, g.GetLan(881));
+    setCaption(m_btn_timesync, g.GetLan(882));
+    m_btn_send[0]->setText(g.GetLan(886));
+    m_btn_send[0]->setToolTip(g.GetLan(1221) + QLatin1Char('\n') + g.GetLan(1222));
+    setCaption(m_btn_send[1], g.GetLan(883));
+    setCaption(m_btn_send[2], g.GetLan(884));
+    setCaption(m_btn_send[3], g.GetLan(885));
+}
+
+void ViewTabLCD::PlayGIF(QString path)
+{
+    delete m_movie;
+    m_movie = nullptr;
+    m_gif_path = path;
+    if (m_preview) {
+        m_preview->m_movie->stop();
+        m_preview->m_timer->stop();
+    }
+    // A file the size guard refuses is neither previewed nor counted: its
+    // logical screen alone would take gigabytes to decode.
+    if (ardel::lcd::checkGifFile(path) != ardel::lcd::GifCheck::Ok) {
+        m_frame_count = 0;
+        if (m_preview) {
+            m_preview->m_movie->setFileName(QString());
+            m_preview->m_label->clear();
+        }
+        return;
+    }
+    if (m_preview)
+        m_preview->playFile(path);
+    m_movie = new QMovie(path);
+    m_frame_count = std::min(m_movie->frameCount(), m_max_frames);
 }
 
 void ViewTabLCD::GetLCDInfo(int& maxFrames, int& headerSize, int& width, int& height) const
@@ -57,6 +264,32 @@ void ViewTabLCD::GetLCDInfo(int& maxFrames, int& headerSize, int& width, int& he
     headerSize = m_header_size;
     width = m_screen_width;
     height = m_screen_height;
+}
+
+void ViewTabLCD::GetDataTimeMode(int& dataMode, int& timeMode)
+{
+    DeviceDB* db = DeviceDB::getDBInst();
+    auto number = [](const QString& text) {
+        bool ok = false;
+        const int v = (text.isEmpty() ? QStringLiteral("0") : text).toInt(&ok);
+        return ok ? v : 0;
+    };
+    QString text;
+    db->readConfigData(kProfile, QStringLiteral("data_mode"), text);
+    dataMode = number(text);
+    db->readConfigData(kProfile, QStringLiteral("time_mode"), text);
+    timeMode = number(text);
+}
+
+int ViewTabLCD::GetImageRGB565Data(const LcdUploadSnapshot& s, int frameLimit, unsigned char* buf,
+                                   size_t bufSize)
+{
+    ardel::lcd::ImageGeometry g;
+    g.maxFrames = s.maxFrames;
+    g.headerSize = s.headerSize;
+    g.width = s.screenWidth;
+    g.height = s.screenHeight;
+    return ardel::lcd::renderGifFile(s.gifPath, g, frameLimit, buf, bufSize);
 }
 
 LcdUploadSnapshot ViewTabLCD::uploadSnapshot() const
@@ -71,3 +304,113 @@ LcdUploadSnapshot ViewTabLCD::uploadSnapshot() const
     s.targetSlot = m_target_slot;
     return s;
 }
+
+QString ViewTabLCD::importFolder() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') + m_model_key;
+}
+
+void ViewTabLCD::slot_ledgiflist_leftbuttondown(QString file_path)
+{
+    PlayGIF(file_path);
+}
+
+void ViewTabLCD::showMessage(const QString& text, const QString& title)
+{
+    auto* box = new UIMessageBox(this);
+    box->setMsgInfo(text, title, 1);
+    box->exec();
+    delete box;
+}
+
+void ViewTabLCD::slot_click_import_gif()
+{
+    GData& g = GData::GDataInst();
+    const QString source = chooseFile(this);
+    if (source.isEmpty())
+        return;
+    if (ardel::lcd::checkGifFile(source) != ardel::lcd::GifCheck::Ok) {
+        showMessage(g.GetLan(1261), g.GetLan(881));
+        return;
+    }
+    const QFileInfo info(source);
+    DeviceDB* db = DeviceDB::getDBInst();
+    const int id = db->addLEDData(kProfile, info.fileName());
+    if (id <= 0)
+        return;
+
+    // After a factory restore the ids start again at 1, so an older copy of
+    // the same name may lie there: it is replaced.
+    const QString folder = importFolder();
+    const QString copy = folder + QLatin1Char('/') + QString::number(id) + QLatin1Char('.') + info.suffix();
+    if (m_model_key.isEmpty() || !QDir().mkpath(folder) || !copyReplacing(source, copy)) {
+        db->deleteLEDData(id);
+        showMessage(g.GetLan(1262), g.GetLan(881));
+        return;
+    }
+    db->modifyFirstFrameName(id, copy);
+    const int row = m_list->addItem(info.fileName(), copy, id);
+    m_list->SetSelectItem(row);
+    PlayGIF(source);
+}
+
+bool ViewTabLCD::removeImportedCopy(const QString& path) const
+{
+    // Only a regular file inside this model's own folder: a stored path is
+    // outside input and may name anything.
+    const QFileInfo file(path);
+    if (path.isEmpty() || m_model_key.isEmpty() || !file.exists() || file.isSymLink() || !file.isFile())
+        return false;
+    const QString folder = QFileInfo(importFolder()).canonicalFilePath();
+    const QString canonical = file.canonicalFilePath();
+    if (folder.isEmpty() || canonical.isEmpty() || !canonical.startsWith(folder + QLatin1Char('/')))
+        return false;
+    if (QFileInfo(canonical).absolutePath() != folder)
+        return false;
+    return QFile::remove(canonical);
+}
+
+void ViewTabLCD::slot_click_delete_gif()
+{
+    GData& g = GData::GDataInst();
+    const int row = m_list->selectIndex;
+    if (row <= 1 || row >= m_list->items.size()) {
+        showMessage(g.GetLan(791), g.GetLan(870));
+        return;
+    }
+    if (!DeviceDB::getDBInst()->deleteLEDData(m_list->GetItemGIFLedID(row)))
+        return;
+    removeImportedCopy(m_list->GetItemGIFFilePath(row));
+    m_list->deleteItem(row);
+    m_list->SetSelectItem(0);
+    PlayGIF(m_list->GetItemGIFFilePath(0));
+}
+
+void ViewTabLCD::slot_click_timesync()
+{
+    int dataMode = 0;
+    int timeMode = 0;
+    GetDataTimeMode(dataMode, timeMode);
+    {
+        ViewTabLCDTimeSync dialog(this);
+        dialog.init_ui(dataMode, timeMode);
+        dialog.exec();
+        dataMode = dialog.dataMode;
+        timeMode = dialog.timeMode;
+    }
+    DeviceDB* db = DeviceDB::getDBInst();
+    db->updateConfigData(kProfile, QStringLiteral("data_mode"), QString::number(dataMode));
+    db->updateConfigData(kProfile, QStringLiteral("time_mode"), QString::number(timeMode));
+    emit signal_lcdview_task(602);
+}
+
+void ViewTabLCD::sendToSlot(int slot)
+{
+    m_target_slot = slot;
+    emit signal_lcdview_task(603);
+}
+
+void ViewTabLCD::slot_click_sendkb0() { sendToSlot(0); }
+void ViewTabLCD::slot_click_sendkb1() { sendToSlot(1); }
+void ViewTabLCD::slot_click_sendkb2() { sendToSlot(2); }
+void ViewTabLCD::slot_click_sendkb3() { sendToSlot(3); }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+// One row of the animation list, owned by the list.
+struct GIF_ITEM
+{
+    QString name;
+    QString filePath;
+    int ledId = 0;    // row id of the stored import; 0 for the built-in rows
+    QRect rect;       // where the row was last painted; empty until then
+};
+
+// The LCD tab's owner-drawn animation list: plain text rows of 30 pixels,
+// the built-in animations first, then the imported ones. A left press on a
+// row selects it and reports its file.
+class LedGifList : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LedGifList(QWidget* parent = nullptr);
+    ~LedGifList() override;
+
+    int addItem(QString name, QString filePath, int ledId);
+    void setItemText(int index, QString name);
+    void SetSelectItem(int index);
+    int GetItemGIFLedID(int index) const;
+    QString GetItemGIFFilePath(int index) const;
+    void deleteItem(int index);
+    void clearList();
+
+    QVector<GIF_ITEM*> items;
+    int hoverIndex = -1;
+    int selectIndex = -1;
+
+signals:
+    void signal_ledgiflist_leftbuttondown(QString file_path);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool isRow(int index) const { return index >= 0 && index < items.size(); }
+};

@@ -1,0 +1,478 @@
+// The LCD tab view and its list: loading a screen model, import (copy,
+// record, stale ids, refused and failed imports), delete (built-in rows,
+// confinement to the model's folder), the language switch, the upload
+// buttons and the time-sync dialog with the stored formats.
+
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+#include "../../app/AppTestUtil.h"
+#include "LcdTestUtil.h"
+#include "TestMain.h"
+#include "store/DeviceDB.h"
+#include "views/lcd/LedGifList.h"
+#include "views/lcd/ViewTabLCD.h"
+#include "views/lcd/ViewTabLCDTimeSync.h"
+#include "widgets/GIFPlayCtrl.h"
+
+#include <QLabel>
+#include "widgets/MButton.h"
+
+using namespace lcdtest;
+
+namespace {
+
+// A fresh store of the model and the LCD tab loaded for it.
+struct LcdView
+{
+    explicit LcdView(int type, const QString& database)
+    {
+        ardel::test::freshStore(database);
+        GData& g = GData::GDataInst();
+        g.m_device_type = type;
+        g.SetLanguageLCID(1033);
+        view = std::make_unique<ViewTabLCD>();
+        view->setGeometry(58, 55, 1198, 664);
+        view->init_ui();
+        view->execute_task(600);
+    }
+    ~LcdView() { ViewTabLCD::setFileChooser({}); }
+
+    void chooseOnImport(const QString& path)
+    {
+        ViewTabLCD::setFileChooser([path](QWidget*) { return path; });
+    }
+
+    int storedImports()
+    {
+        QVector<LEDData*> records;
+        const int n = DeviceDB::getDBInst()->GetALLLEDData(1, records);
+        qDeleteAll(records);
+        return n;
+    }
+
+    QString config(const char* key)
+    {
+        QString v;
+        DeviceDB::getDBInst()->readConfigData(1, QString::fromLatin1(key), v);
+        return v;
+    }
+
+    std::unique_ptr<ViewTabLCD> view;
+};
+
+void moveTo(QWidget* w, const QPoint& p)
+{
+    QMouseEvent move(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+void press(QWidget* w, const QPoint& p, Qt::MouseButton button = Qt::LeftButton)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, p, button, button, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class TestLcdView : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString dir() const { return m_dir.path(); }
+
+    QString gif(const QString& name, int frames = 3)
+    {
+        return writeGif(dir(), name, solidFrames(frames, 40, 30));
+    }
+
+private slots:
+    void listRows()
+    {
+        LedGifList list;
+        list.hide();
+        list.setGeometry(0, 0, 160, 500);
+        QCOMPARE(list.addItem(QStringLiteral("a"), QStringLiteral("/a.gif"), 0), 0);
+        QCOMPARE(list.addItem(QStringLiteral("b"), QStringLiteral("/b.gif"), 0), 1);
+        QCOMPARE(list.addItem(QStringLiteral("c"), QStringLiteral("/c.gif"), 7), 2);
+        QCOMPARE(list.GetItemGIFLedID(2), 7);
+        QCOMPARE(list.GetItemGIFLedID(5), -1);
+        QCOMPARE(list.GetItemGIFFilePath(-1), QString());
+        list.SetSelectItem(9);
+        QCOMPARE(list.selectIndex, -1);
+
+        QSignalSpy pressed(&list, SIGNAL(signal_ledgiflist_leftbuttondown(QString)));
+        // Rows exist only where painted, and a press needs a hover first.
+        moveTo(&list, QPoint(20, 75));
+        QCOMPARE(list.hoverIndex, -1);
+        list.grab();
+        press(&list, QPoint(20, 75));
+        QCOMPARE(pressed.count(), 0);
+        moveTo(&list, QPoint(20, 75));
+        QCOMPARE(list.hoverIndex, 2);
+        press(&list, QPoint(20, 75));
+        press(&list, QPoint(20, 75));
+        QCOMPARE(pressed.count(), 2);
+        QCOMPARE(pressed.last().first().toString(), QStringLiteral("/c.gif"));
+        QCOMPARE(list.selectIndex, 2);
+        press(&list, QPoint(20, 75), Qt::RightButton);
+        QCOMPARE(pressed.count(), 2);
+
+        // Deleting the hovered last row: the selection stays the caller's,
+        // the hover names no row any more, and a press does nothing.
+        list.deleteItem(2);
+        QCOMPARE(list.items.size(), 2);
+        QCOMPARE(list.selectIndex, 2);
+        QCOMPARE(list.hoverIndex, -1);
+        press(&list, QPoint(20, 75));
+        QCOMPARE(pressed.count(), 2);
+        list.clearList();
+        QCOMPARE(list.selectIndex, -1);
+        QVERIFY(list.items.isEmpty());
+    }
+
+    void loadsTheScreenModel_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("Ardel100") << kArdel100 << "ardel100" << "ardel100" << QSize(135, 240);
+        QTest::newRow("Ardel65V2") << kArdel65V2 << "ardel65v2" << "ardel65v2" << QSize(124, 124);
+        QTest::newRow("Ardel75N") << kArdel75N << "ardel75n" << "ardel75n" << QSize(106, 106);
+    }
+
+    void loadsTheScreenModel()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, database);
+        QFETCH(QString, key);
+        QFETCH(QSize, screen);
+        LcdView v(type, database);
+        int frames = 0, header = 0, w = 0, h = 0;
+        v.view->GetLCDInfo(frames, header, w, h);
+        QCOMPARE(QSize(w, h), screen);
+        QCOMPARE(frames, 128);
+        QCOMPARE(header, 256);
+        QCOMPARE(v.view->modelKey(), key);
+        const QString builtIn = QStringLiteral(":/theme/theme1/led/%1/").arg(key);
+        QCOMPARE(v.view->gifPath(), builtIn + QStringLiteral("0.gif"));
+        QCOMPARE(v.view->GetFrameSize(), 36);
+        QVERIFY(v.view->preview()->m_timer->isActive());
+        LedGifList* list = v.view->gifList();
+        QCOMPARE(list->items.size(), 2);
+        QCOMPARE(list->items[0]->name, QStringLiteral("Default GIF1"));
+        QCOMPARE(list->items[1]->name, QStringLiteral("Default GIF2"));
+        QCOMPARE(list->GetItemGIFFilePath(1), builtIn + QStringLiteral("1.gif"));
+        QCOMPARE(list->GetItemGIFLedID(0), 0);
+        QCOMPARE(list->selectIndex, -1);
+        QCOMPARE(v.view->uploadButton(0)->text(), QStringLiteral("Update to Paceburst"));
+        QCOMPARE(v.view->uploadButton(0)->toolTip(),
+                 QStringLiteral("only compatible with ardel100 v1.25/ardel75n v1.17/ardel65v2 v1.09\nplease only "
+                                "proceed if you have manually updated the firmware to these versions above."));
+    }
+
+    void thePreviewShowsTheNewFileAtOnce()
+    {
+        // After a tick of the previous file, a new file that fits shows its
+        // own first frame, not the old file's last one.
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        v.view->preview()->nextFrame();
+        const QString red = writeGif(dir(), QStringLiteral("red.gif"), solidFrames(2, 40, 30, [](int) { return QColor(255, 0, 0); }), 2000);
+        v.view->PlayGIF(red);
+        const QPixmap shown = v.view->preview()->m_label->pixmap(Qt::ReturnByValue);
+        QCOMPARE(shown.size(), QSize(40, 30));
+        QCOMPARE(shown.toImage().pixelColor(5, 5), QColor(255, 0, 0));
+    }
+
+    void importCopiesRecordsAndSelects()
+    {
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        const QString source = gif(QStringLiteral("Cat.GIF"), 5);
+        v.chooseOnImport(source);
+        v.view->slot_click_import_gif();
+
+        const QString copy = v.view->importFolder() + QStringLiteral("/1.GIF");
+        QCOMPARE(contents(copy), contents(source));
+        QVector<LEDData*> records;
+        QCOMPARE(DeviceDB::getDBInst()->GetALLLEDData(1, records), 1);
+        QCOMPARE(records[0]->name, QStringLiteral("Cat.GIF"));
+        QCOMPARE(records[0]->first_file, copy);
+        qDeleteAll(records);
+        LedGifList* list = v.view->gifList();
+        QCOMPARE(list->items.size(), 3);
+        QCOMPARE(list->selectIndex, 2);
+        QCOMPARE(list->GetItemGIFLedID(2), 1);
+        QCOMPARE(list->GetItemGIFFilePath(2), copy);
+        // The source, not the copy, is what plays and uploads now.
+        QCOMPARE(v.view->gifPath(), source);
+        QCOMPARE(v.view->GetFrameSize(), 5);
+
+        // Loaded again: three rows, the first selected.
+        v.view->execute_task(600);
+        QCOMPARE(list->items.size(), 3);
+        QCOMPARE(list->items[2]->name, QStringLiteral("Cat.GIF"));
+        QCOMPARE(list->selectIndex, 0);
+    }
+
+    void importReplacesAStaleCopy()
+    {
+        // After a factory restore the ids start again at 1 while the old
+        // copies stay: the new import must not play the old file.
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        QDir().mkpath(v.view->importFolder());
+        writeBytes(v.view->importFolder() + QStringLiteral("/1.gif"), QByteArray("stale"));
+        const QString source = gif(QStringLiteral("new.gif"));
+        v.chooseOnImport(source);
+        v.view->slot_click_import_gif();
+        QCOMPARE(contents(v.view->importFolder() + QStringLiteral("/1.gif")), contents(source));
+        QCOMPARE(v.storedImports(), 1);
+    }
+
+    void refusedAndFailedImports_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too large") << "large" << "This file cannot be imported: it is not a GIF, or it is larger than 4096 x 4096 pixels.";
+        QTest::newRow("not a GIF") << "png" << "This file cannot be imported: it is not a GIF, or it is larger than 4096 x 4096 pixels.";
+        QTest::newRow("copy fails") << "copy" << "The GIF could not be copied into the program's data folder.";
+    }
+
+    void refusedAndFailedImports()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        QString source = gif(QStringLiteral("ok.gif"));
+        if (what == QLatin1String("large"))
+            source = writeBytes(dir() + QStringLiteral("/large.gif"), withLogicalScreen(contents(source), 16000, 16000));
+        else if (what == QLatin1String("png"))
+            source = writeBytes(dir() + QStringLiteral("/png.gif"), QByteArray("\x89PNG\r\n\x1a\n0000000000"));
+        else
+            writeBytes(v.view->importFolder(), QByteArray("a file where the folder belongs"));
+        const QString before = v.view->gifPath();
+        v.chooseOnImport(source);
+        apptest::ModalAnswerer answer;
+        v.view->slot_click_import_gif();
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, message);
+        QCOMPARE(answer.seen[0].title, QStringLiteral("Import GIF"));
+        QCOMPARE(v.storedImports(), 0);
+        QCOMPARE(v.view->gifList()->items.size(), 2);
+        QCOMPARE(v.view->gifPath(), before);
+    }
+
+    void cancelledImportChangesNothing()
+    {
+        LcdView v(kArdel65V2, QStringLiteral("ardel65v2"));
+        v.chooseOnImport(QString());
+        v.view->slot_click_import_gif();
+        QCOMPARE(v.storedImports(), 0);
+        QCOMPARE(v.view->gifList()->items.size(), 2);
+    }
+
+    void builtInRowsCannotBeDeleted_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("row 0") << 0;
+        QTest::newRow("row 1") << 1;
+        QTest::newRow("no row") << -1;
+    }
+
+    void builtInRowsCannotBeDeleted()
+    {
+        QFETCH(int, row);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        v.chooseOnImport(gif(QStringLiteral("keep.gif")));
+        v.view->slot_click_import_gif();
+        v.view->execute_task(600);
+        LedGifList* list = v.view->gifList();
+        list->selectIndex = row;
+        apptest::ModalAnswerer answer;
+        v.view->slot_click_delete_gif();
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, QStringLiteral("Default animation does not support deletion."));
+        QCOMPARE(answer.seen[0].title, QStringLiteral("Default GIF1"));
+        QCOMPARE(list->items.size(), 3);
+        QCOMPARE(v.storedImports(), 1);
+    }
+
+    void deleteRemovesRecordAndCopy()
+    {
+        LcdView v(kArdel75N, QStringLiteral("ardel75n"));
+        v.chooseOnImport(gif(QStringLiteral("a.gif")));
+        v.view->slot_click_import_gif();
+        v.chooseOnImport(gif(QStringLiteral("b.gif")));
+        v.view->slot_click_import_gif();
+        const QString copy = v.view->importFolder() + QStringLiteral("/2.gif");
+        QVERIFY(QFileInfo::exists(copy));
+        v.view->slot_click_delete_gif();
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(QFileInfo::exists(v.view->importFolder() + QStringLiteral("/1.gif")));
+        QCOMPARE(v.storedImports(), 1);
+        LedGifList* list = v.view->gifList();
+        QCOMPARE(list->items.size(), 3);
+        QCOMPARE(list->selectIndex, 0);
+        QCOMPARE(v.view->gifPath(), QStringLiteral(":/theme/theme1/led/ardel75n/0.gif"));
+        // A copy that has gone already does not stop the deletion.
+        QFile::remove(v.view->importFolder() + QStringLiteral("/1.gif"));
+        list->SetSelectItem(2);
+        v.view->slot_click_delete_gif();
+        QCOMPARE(v.storedImports(), 0);
+        QCOMPARE(list->items.size(), 2);
+    }
+
+    void deleteStaysInsideTheModelsFolder_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("path outside") << "outside";
+        QTest::newRow("dot-dot out of the folder") << "dotdot";
+        QTest::newRow("symbolic link inside") << "link";
+        QTest::newRow("another model's folder") << "other";
+    }
+
+    void deleteStaysInsideTheModelsFolder()
+    {
+        QFETCH(QString, how);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        const QString folder = v.view->importFolder();
+        QDir().mkpath(folder);
+        QString victim = writeBytes(dir() + QStringLiteral("/victim-%1.gif").arg(how), QByteArray("keep me"));
+        QString stored = victim;
+        if (how == QLatin1String("dotdot")) {
+            victim = writeBytes(folder + QStringLiteral("/../victim.gif"), QByteArray("keep me"));
+            stored = folder + QStringLiteral("/../victim.gif");
+        } else if (how == QLatin1String("link")) {
+            stored = folder + QStringLiteral("/9.gif");
+            QVERIFY(QFile::link(victim, stored));
+        } else if (how == QLatin1String("other")) {
+            QDir().mkpath(folder + QStringLiteral("/../ardel75n"));
+            victim = writeBytes(folder + QStringLiteral("/../ardel75n/1.gif"), QByteArray("keep me"));
+            stored = victim;
+        }
+        DeviceDB* db = DeviceDB::getDBInst();
+        const int id = db->addLEDData(1, QStringLiteral("x.gif"));
+        db->modifyFirstFrameName(id, stored);
+        v.view->execute_task(600);
+        v.view->gifList()->SetSelectItem(2);
+        v.view->slot_click_delete_gif();
+        QCOMPARE(v.storedImports(), 0);
+        QCOMPARE(v.view->gifList()->items.size(), 2);
+        QCOMPARE(contents(victim), QByteArray("keep me"));
+    }
+
+    void languageSwitch()
+    {
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        v.chooseOnImport(gif(QStringLiteral("Mine.gif")));
+        v.view->slot_click_import_gif();
+        GData::GDataInst().SetLanguageLCID(2052);
+        v.view->execute_task(601);
+        LedGifList* list = v.view->gifList();
+        QCOMPARE(list->items[0]->name, GData::GDataInst().GetLan(870));
+        QCOMPARE(list->items[0]->name, QStringLiteral("默认GIF1"));
+        QCOMPARE(list->items[2]->name, QStringLiteral("Mine.gif"));
+        QCOMPARE(v.view->importButton()->text(), GData::GDataInst().GetLan(881));
+        QCOMPARE(v.view->uploadButton(3)->toolTip(), GData::GDataInst().GetLan(885));
+        GData::GDataInst().SetLanguageLCID(1033);
+    }
+
+    void uploadButtonsSetTheSlot_data()
+    {
+        QTest::addColumn<int>("slot");
+        for (int s = 0; s < 4; ++s)
+            QTest::addRow("slot %d", s) << s;
+    }
+
+    void uploadButtonsSetTheSlot()
+    {
+        QFETCH(int, slot);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        QCOMPARE(v.view->targetSlot(), 1);
+        QSignalSpy tasks(v.view.get(), SIGNAL(signal_lcdview_task(int)));
+        QTest::mouseClick(v.view->uploadButton(slot), Qt::LeftButton);
+        QCOMPARE(tasks.count(), 1);
+        QCOMPARE(tasks.first().first().toInt(), 603);
+        QCOMPARE(v.view->targetSlot(), slot);
+        QCOMPARE(v.view->uploadSnapshot().targetSlot, slot);
+        QCOMPARE(v.view->uploadSnapshot().frameCount, 36);
+    }
+
+    void timeSyncStoresTheFormats_data()
+    {
+        QTest::addColumn<QString>("stored");     // data_mode, time_mode before
+        QTest::addColumn<QString>("click");      // radios clicked, then Apply; "esc": Escape
+        QTest::addColumn<QString>("checkedAtOpen");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("defaults, apply") << "0,0" << "" << "Month/Day,24 Hours" << "0,0";
+        QTest::newRow("day/month and 12 hours") << "0,0" << "Day/Month,12 Hours" << "Month/Day,24 Hours" << "1,1";
+        QTest::newRow("opens with the stored formats") << "1,1" << "24 Hours" << "Day/Month,12 Hours" << "1,0";
+        QTest::newRow("escape stores them unchanged") << "1,0" << "esc" << "Day/Month,24 Hours" << "1,0";
+        QTest::newRow("missing row reads 0") << "missing,1" << "" << "Month/Day,12 Hours" << "0,1";
+    }
+
+    void timeSyncStoresTheFormats()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, click);
+        QFETCH(QString, checkedAtOpen);
+        QFETCH(QString, after);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        DeviceDB* db = DeviceDB::getDBInst();
+        const QStringList modes = stored.split(QLatin1Char(','));
+        if (modes[0] == QLatin1String("missing"))
+            QVERIFY(QSqlQuery(QSqlDatabase::database()).exec(QStringLiteral("DELETE FROM t_configdata WHERE key = 'data_mode'")));
+        else
+            db->updateConfigData(1, QStringLiteral("data_mode"), modes[0]);
+        db->updateConfigData(1, QStringLiteral("time_mode"), modes[1]);
+
+        QStringList seenChecked;
+        apptest::ModalAnswerer answer;
+        answer.onOpen = [&](QDialog* d) {
+            auto* dialog = qobject_cast<ViewTabLCDTimeSync*>(d);
+            QVERIFY(dialog);
+            for (QRadioButton* r : { dialog->monthDayRadio(), dialog->dayMonthRadio(), dialog->hours24Radio(),
+                                     dialog->hours12Radio() }) {
+                if (r->isChecked())
+                    seenChecked << r->text();
+            }
+            if (click == QLatin1String("esc")) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            for (const QString& name : click.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                for (QRadioButton* r : dialog->findChildren<QRadioButton*>()) {
+                    if (r->text() == name)
+                        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, 15));
+                }
+            }
+            QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+        };
+        QSignalSpy tasks(v.view.get(), SIGNAL(signal_lcdview_task(int)));
+        v.view->slot_click_timesync();
+        QCOMPARE(seenChecked.join(QLatin1Char(',')), checkedAtOpen);
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].title, QString());
+        QCOMPARE(v.config("data_mode") + QLatin1Char(',') + v.config("time_mode"), after);
+        QCOMPARE(tasks.count(), 1);
+        QCOMPARE(tasks.first().first().toInt(), 602);
+    }
+};
+
+ARDEL_TEST_MAIN(TestLcdView)
+#include "tst_lcd_view.moc"

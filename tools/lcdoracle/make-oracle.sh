@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Writes the reference images of the built-in screen animations into
+# tests/views/lcd/data/, decoded by ffmpeg instead of Qt: every frame as
+# BGRA (one output frame per GIF frame), composited over black and turned
+# into RGB565 little-endian, all frames one after the other. Each file is
+# zlib-compressed behind a 4-byte big-endian length, the layout Qt's
+# qUncompress reads. Run it after the built-in animations change, then
+# commit the result; the tests themselves never run ffmpeg.
+# Usage: tools/lcdoracle/make-oracle.sh
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+out="$root/tests/views/lcd/data"
+mkdir -p "$out"
+command -v ffmpeg >/dev/null || { echo "ffmpeg is needed (apt-get install ffmpeg)" >&2; exit 1; }
+for model in ardel100 ardel65v2 ardel75n; do
+  for n in 0 1; do
+    gif="$root/resources/theme/theme1/led/$model/$n.gif"
+    ffmpeg -hide_banner -loglevel error -i "$gif" -fps_mode passthrough \
+      -f rawvideo -pix_fmt bgra - |
+      python3 "$root/tools/lcdoracle/bgra_to_rgb565.py" > "$out/${model}_$n.rgb565.qz"
+    echo "$out/${model}_$n.rgb565.qz"
+  done
+done
