@@ -7,6 +7,14 @@
 //                            of the pauses the sequence prescribes
 //   BM_StartupToFirstFrame   time from starting the program (no keyboard)
 //                            to its main window's first paint
+//   BM_PlugStorm             50 unplug/plug cycles of two keyboards, one
+//                            notice every 25 ms: time from the first notice
+//                            to a settled window (queue empty, both
+//                            keyboards connected), and the longest time the
+//                            event loop did not turn
+//   BM_ArrivalStall          one keyboard plugged: the longest time the
+//                            event loop did not turn until it was
+//                            synchronised
 //   BM_ResidentAfterStartup  resident memory of the program with one
 //                            keyboard (an Ardel100), 1 s after its first
 //                            paint, read from /proc
@@ -24,6 +32,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -214,6 +223,112 @@ void BM_StartupToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The longest gap between two turns of the GUI thread's event loop while it
+// exists (a 5 ms timer; a gap is a time the window could not repaint).
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_since.start();
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+            const qint64 now = m_since.elapsed();
+            m_longest = qMax(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.start();
+    }
+    // The longest gap, the one running now included.
+    qint64 longest() const { return qMax(m_longest, m_since.elapsed() - m_last); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+std::unique_ptr<MainWindow> windowWithoutKeyboards()
+{
+    ardel::test::freshDataHome();
+    GData& g = GData::GDataInst();
+    g.m_device_type = 0;
+    g.m_device_index = 0;
+    g.m_devices.clear();
+    ardel::test::resetDevices({});
+    ardel::hotplug::pollNow();
+    ardel::setDeviceSleepHook({});
+    return std::make_unique<MainWindow>();
+}
+
+void BM_PlugStorm(benchmark::State& state)
+{
+    constexpr int kCycles = 50;
+    constexpr int kNoticeEveryMs = 25;
+    for (auto _ : state) {
+        auto window = windowWithoutKeyboards();
+        VirtualKeyboard& vk = VirtualKeyboard::instance();
+        const int a = vk.plug(1);     // Ardel65
+        const int b = vk.plug(8);     // Ardel100
+        ardel::hotplug::pollNow();
+        while (!(window->taskList().isEmpty() && window->connectedDevices().size() == 2))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+
+        // One notice every 25 ms, driven from the event loop as udev's are.
+        int step = 0;
+        QTimer storm;
+        storm.setInterval(kNoticeEveryMs);
+        QObject::connect(&storm, &QTimer::timeout, [&]() {
+            const int id = (step % 2) ? b : a;
+            if ((step / 2) % 2 == 0)
+                vk.unplug(id);
+            else
+                vk.replug(id);
+            ardel::hotplug::pollNow();
+            if (++step == kCycles * 4)
+                storm.stop();
+        });
+        StallMeter stalls;
+        QElapsedTimer clock;
+        clock.start();
+        storm.start();
+        while (storm.isActive() || !(window->taskList().isEmpty() && window->connectedDevices().size() == 2))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 settled = clock.elapsed();
+        window.reset();
+        state.SetIterationTime(settled / 1000.0);
+        state.counters["storm_to_settled_ms"] = static_cast<double>(settled);
+        state.counters["longest_stall_ms"] = static_cast<double>(stalls.longest());
+    }
+}
+BENCHMARK(BM_PlugStorm)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ArrivalStall(benchmark::State& state)
+{
+    double longest = 0;
+    double total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        auto window = windowWithoutKeyboards();
+        StallMeter stalls;
+        QElapsedTimer clock;
+        clock.start();
+        VirtualKeyboard::instance().plug(8);
+        ardel::hotplug::pollNow();
+        while (!(window->taskList().isEmpty() && window->hasDevice()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 elapsed = clock.elapsed();
+        window.reset();
+        longest += static_cast<double>(stalls.longest());
+        total += static_cast<double>(elapsed);
+        ++runs;
+        state.SetIterationTime(elapsed / 1000.0);
+    }
+    state.counters["longest_stall_ms"] = longest / runs;
+    state.counters["plug_to_synchronised_ms"] = total / runs;
+}
+BENCHMARK(BM_ArrivalStall)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 // VmRSS of a process, in kB; -1 when it cannot be read.
 long long residentKb(qint64 pid)
 {

@@ -490,7 +490,9 @@ void MainWindow::LoadDevice()
     const DeviceInfo& row = m_connected_devices.at(i);
     g.m_device_type = row.type;
     DeviceComm::GetInst()->setCurrentDevice(row.vid, row.pid, row.product);
-    if (row.type == previous)
+    // The same model keeps its loaded views, unless its read-back was cut
+    // short by an unplug.
+    if (row.type == previous && !m_sync_incomplete)
         return;
 
     m_view_key->execute_task(102);
@@ -544,23 +546,60 @@ void MainWindow::device_hidplug(int plugged, int vid, int pid, int usage, int us
     }
     if (!supported)
         return;
-    queueTask(plugged == 1 ? TaskDeviceAdd : TaskDeviceRemove);
+    // Each arrival and removal enumerates everything: a notice of the same
+    // kind as the last one still waiting in the queue adds nothing to it.
+    const int task = plugged == 1 ? TaskDeviceAdd : TaskDeviceRemove;
+    for (int i = m_task_list.size() - 1; i >= 0; --i) {
+        const int queued = m_task_list.at(i);
+        if (queued == TaskDeviceAdd || queued == TaskDeviceRemove) {
+            if (queued == task)
+                return;
+            break;
+        }
+    }
+    queueTask(task);
 }
 
 void MainWindow::trd_DeviceAdd()
 {
+    // An arrival whose keyboard has gone again, or was opened by an earlier
+    // enumeration, would change nothing: it passes without the wait.
+    if (!DeviceComm::GetInst()->newDevicePresent())
+        return;
     m_view_connect->setConnecting();
-    ardel::deviceSleep(kArrivalWaitMs);
+    // The keyboard gets its two seconds before it is enumerated. The window
+    // keeps painting meanwhile; the dispatcher holds the queue back, so the
+    // tasks behind the arrival still run after it, in order.
+    m_arrival_waiting = true;
+    ardel::deviceWait(kArrivalWaitMs, this, [this]() {
+        m_arrival_due = true;
+        finishArrival();
+    });
+}
+
+void MainWindow::finishArrival()
+{
+    // Enumeration never runs under an upload: its end finishes the arrival.
+    if (!m_arrival_due || m_upload_running)
+        return;
+    m_arrival_due = false;
+    m_arrival_waiting = false;
     UpdateDeviceList();
     // Nothing found after all: the page goes back to its default texts.
     if (!m_has_device)
         m_view_connect->resetLanguage();
     LoadDevice();
     UpdateDeviceState();
+    if (m_thread_task)
+        m_thread_task->wake();
 }
 
 void MainWindow::trd_DeviceRemove()
 {
+    // A removal that took nothing away (what went was never opened, or a
+    // removal before it has already been handled) changes nothing.
+    if (!DeviceComm::GetInst()->openedDeviceGone())
+        return;
     m_view_connect->resetLanguage();
     UpdateDeviceList();
     if (m_has_device)
@@ -586,6 +625,10 @@ void MainWindow::run()
         return;
     if (m_upload_running)
         return;
+    if (m_arrival_waiting) {
+        restTicker(-1);
+        return;
+    }
     StepGuard guard(m_in_step);
 
     if (!m_has_device) {
@@ -690,8 +733,18 @@ void MainWindow::slot_lcdview_task(int task_cmd)
     }
 }
 
+bool MainWindow::keyboardStillConnected() const
+{
+    // A removal waiting in the queue may be this keyboard's.
+    return m_has_device && !m_task_list.contains(TaskDeviceRemove);
+}
+
 void MainWindow::ResetKeybardData()
 {
+    // The store is cleared only for a keyboard that is there to receive the
+    // defaults.
+    if (!keyboardStillConnected())
+        return;
     GData& g = GData::GDataInst();
     DeviceDB::getDBInst()->ResetProfile(g.m_profile);
     g.m_key_layer = 0;
@@ -700,6 +753,8 @@ void MainWindow::ResetKeybardData()
 
 void MainWindow::RestoreFactory()
 {
+    if (!keyboardStillConnected())
+        return;
     DeviceDB::getDBInst()->clearTable();
     GData::GDataInst().m_key_layer = 0;
     // The imported animations' rows are gone: the LCD list is loaded again.
@@ -818,7 +873,15 @@ void MainWindow::endUpload(quint64 generation)
         m_loading_dialog = nullptr;
     }
     m_upload_running = false;
+    // A close that waited for the upload goes on first; otherwise an arrival
+    // whose wait ended during the upload goes on now.
+    const bool closing = m_close_pending;
     finishUpload();
+    if (closing)
+        return;
+    finishArrival();
+    if (m_thread_task)
+        m_thread_task->wake();
 }
 
 void MainWindow::threadTask2()

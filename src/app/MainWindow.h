@@ -115,6 +115,12 @@ public:
     using ScreenClock = std::function<QDateTime()>;
     static void setScreenClock(ScreenClock clock);
 
+    // What ends the program after the synchronisation failure's message: by
+    // default exit code 0 at once, without returning to the event loop. Tests
+    // count it instead. An empty function restores the default.
+    using ProgramEnd = std::function<void()>;
+    static void setProgramEndHook(ProgramEnd end);
+
     // ---- state, for the program's own checks
     const QList<int>& taskList() const { return m_task_list; }
     bool hasDevice() const { return m_has_device; }
@@ -122,6 +128,7 @@ public:
     const QVector<DeviceInfo>& connectedDevices() const { return m_connected_devices; }
     int currentTab() const { return m_cur_tab; }
     bool uploadInProgress() const { return m_upload_running; }
+    bool arrivalWaiting() const { return m_arrival_waiting; }
     bool tickerRunning() const;
     ThreadTask* ticker() const { return m_thread_task; }
     DownLoadLoading* loadingDialog() const { return m_loading_dialog; }
@@ -174,6 +181,15 @@ private:
     void finishUpload();
     void setUploadControlsEnabled(bool enabled);
     void stopTicker();
+    // Before a read-back: tells the user once why the model's settings file
+    // cannot be used, and offers to move a damaged one aside for a fresh
+    // store. Returns whether the read-back has a store to go into.
+    bool checkStore();
+    bool askQuestion(const QString& text, const QString& title);
+    // A keyboard is selected and no removal is waiting.
+    bool keyboardStillConnected() const;
+    // The arrival after its wait: enumerate, select, show.
+    void finishArrival();
 
     // frame
     CustomArea* m_background = nullptr;
@@ -200,6 +216,9 @@ private:
     QVector<DeviceInfo> m_all_devices;
     QVector<DeviceInfo> m_connected_devices;
     bool m_has_device = false;
+    bool m_sync_incomplete = false;   // the last read-back ended with the keyboard gone
+    bool m_arrival_waiting = false;   // an arrival is in its wait; the queue is held back
+    bool m_arrival_due = false;       // its wait is over
 
     // tasks
     QList<int> m_task_list;

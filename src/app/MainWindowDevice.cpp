@@ -3,9 +3,36 @@
 
 #include "app/MainWindow.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdlib>
+
 #include "widgets/GData.h"
+#include "app/Startup.h"
 #include "app/ThreadTask.h"
 #include "device/DeviceSequences.h"
+#include "device/SupportedModels.h"
+#include "store/DeviceDB.h"
+#include "widgets/UIMessageBox.h"
+
+namespace {
+
+MainWindow::ProgramEnd& programEnd()
+{
+    static MainWindow::ProgramEnd end;
+    return end;
+}
+
+} // namespace
+
+void MainWindow::setProgramEndHook(ProgramEnd end)
+{
+    programEnd() = std::move(end);
+}
 
 void MainWindow::GetDefaultKeyLayout()
 {
@@ -18,9 +45,86 @@ void MainWindow::GetDefaultKeyLayout()
         m_thread_task->stopThread();
     if (m_thread_task2)
         m_thread_task2->stopThread();
-    DeviceSequences::GetDefaultKeyLayout(this);
+    // The store is looked at before anything is read into it; a store that
+    // cannot be read gets nothing.
+    if (!checkStore()) {
+        m_sync_incomplete = false;
+        if (ticking)
+            m_thread_task->startThread();
+        return;
+    }
+    const DeviceSequences::ReadBack result = DeviceSequences::GetDefaultKeyLayout();
+    // A keyboard unplugged during the read-back is not synchronised: the
+    // next selection of its model reads it back again. Its removal comes as
+    // any removal does.
+    m_sync_incomplete = result == DeviceSequences::ReadBack::Gone;
+    if (result == DeviceSequences::ReadBack::Failed) {
+        QMessageBox::information(this, QStringLiteral("data synchronization"),
+                                 QStringLiteral("Data synchronization failed, please reopen the software"),
+                                 QMessageBox::Ok);
+        const ProgramEnd& end = programEnd();
+        if (!end)
+            std::exit(0);
+        end();
+    }
     if (ticking)
         m_thread_task->startThread();
+}
+
+bool MainWindow::checkStore()
+{
+    DeviceDB* db = DeviceDB::getDBInst();
+    QString path;
+    GData& g = GData::GDataInst();
+    const QString title = g.GetLan(1230);
+    switch (db->fileProblem(&path)) {
+    case DeviceDB::FileProblem::None:
+        return true;
+    case DeviceDB::FileProblem::NotWritable:
+        // A file that exists is read; what cannot be stored is lost. Without
+        // a file there is nothing to read back into.
+        showMessage(g.GetLan(1233).arg(ardel::shownPath(path)), title);
+        return QFileInfo::exists(path);
+    case DeviceDB::FileProblem::Locked:
+        showMessage(g.GetLan(1232).arg(ardel::shownPath(path)), title);
+        return false;
+    case DeviceDB::FileProblem::Damaged:
+        break;
+    }
+    if (!askQuestion(g.GetLan(1231).arg(ardel::shownPath(path)), title))
+        return false;
+
+    // Renamed beside itself, never deleted; its journal goes with it, so
+    // that SQLite never plays it into the new file.
+    db->closeDB();
+    QString aside = path + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = aside.section(QLatin1Char('~'), 0, 0) + QLatin1Char('~') + QString::number(n);
+    const bool moved = QFile::rename(path, aside);
+    if (moved) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            const QString side = path + QLatin1String(suffix);
+            if (QFileInfo::exists(side))
+                QFile::rename(side, aside + QLatin1String(suffix));
+        }
+    }
+    const SupportedModel* model = supportedModelByType(g.m_device_type);
+    db->initDB(QString::fromUtf8(model ? model->database : "ardel65"));
+    if (!moved) {
+        showMessage(g.GetLan(1234).arg(ardel::shownPath(path)), title);
+        return false;
+    }
+    return db->fileProblem() == DeviceDB::FileProblem::None;
+}
+
+bool MainWindow::askQuestion(const QString& text, const QString& title)
+{
+    auto* box = new UIMessageBox(this);
+    box->setMsgInfo(text, title, 2);
+    const int result = box->exec();
+    delete box;
+    return result == 1;
 }
 
 bool MainWindow::SetCustomMacroData()

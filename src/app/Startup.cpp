@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QLockFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -14,6 +15,7 @@
 
 #include "widgets/GData.h"
 #include "app/MainWindow.h"
+#include "widgets/UIMessageBox.h"
 
 namespace ardel {
 
@@ -63,10 +65,44 @@ void centreOnPrimaryScreen(QWidget& window)
                 area.y() + (area.height() - window.height()) / 2);
 }
 
+QString shownPath(const QString& path)
+{
+    const QString home = QDir::homePath();
+    QString shown = path;
+    if (!home.isEmpty() && home != QLatin1String("/")
+        && (shown == home || shown.startsWith(home + QLatin1Char('/'))))
+        shown = QLatin1Char('~') + shown.mid(home.size());
+    return QDir::toNativeSeparators(shown);
+}
+
+std::unique_ptr<QLockFile> lockDataDirectory()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dir);
+    auto lock = std::make_unique<QLockFile>(dir + QStringLiteral("/ardel-keyboard.lock"));
+    // Never stale by age: only when the copy holding it has ended.
+    lock->setStaleLockTime(0);
+    // A directory where no lock file can be made is no sign of another
+    // copy: the program runs, and the settings file's own check speaks.
+    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError)
+        return nullptr;
+    return lock;
+}
+
 int runProgram(QApplication& app, const std::function<void(MainWindow&)>& beforeExec)
 {
     registerFonts();
     chooseLanguage(QLocale::system().name());
+
+    const std::unique_ptr<QLockFile> lock = lockDataDirectory();
+    if (!lock) {
+        UIMessageBox box;
+        box.setMsgInfo(GData::GDataInst().GetLan(1235).arg(
+                           shownPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))),
+                       QStringLiteral("Ardel Keyboard"), 1);
+        box.exec();
+        return 0;
+    }
 
     // No translation ships under these names; the texts come from the
     // language tables. A translator that does not load is skipped.

@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QApplication;
+class QLockFile;
 class QWidget;
 class MainWindow;
 
@@ -27,9 +29,21 @@ int chooseLanguage(const QString& systemLocaleName);
 // Moves a window to the centre of the primary screen's available area.
 void centreOnPrimaryScreen(QWidget& window);
 
+// A path as the user is shown it: native separators, the home folder as "~".
+QString shownPath(const QString& path);
+
+// Keeps a second copy of the program off the same data directory (it would
+// share the settings files and the keyboards): the lock file
+// "ardel-keyboard.lock" in it, held while the program runs. Null when a copy
+// that is still running holds it; a lock left by a copy that has ended is
+// taken over. Where no lock file can be made at all the result holds none.
+std::unique_ptr<QLockFile> lockDataDirectory();
+
 // The whole start-up after the application object exists: fonts, language,
 // translator, the main window (which selects and synchronises a connected
-// keyboard), centring, showing, and the event loop. `beforeExec` runs after
+// keyboard), centring, showing, and the event loop. A second copy on the
+// same data directory tells the user so and ends (result 0) before it opens
+// any settings file or keyboard. `beforeExec` runs after
 // the window is shown, right before the event loop. Returns the event loop's
 // result.
 int runProgram(QApplication& app, const std::function<void(MainWindow&)>& beforeExec = {});

@@ -185,17 +185,40 @@ void ViewTabConfig::slot_combox_language_index(int index)
     emit signal_configview_task(500);
 }
 
+namespace {
+
+// The selected keyboard, as a text that differs for every other selection;
+// empty without one.
+QString selectedKeyboard()
+{
+    const GData& g = GData::GDataInst();
+    if (g.m_device_type == 0 || g.m_device_index < 0 || g.m_device_index >= g.m_devices.size())
+        return QString();
+    const DeviceInfo& row = g.m_devices.at(g.m_device_index);
+    return QStringLiteral("%1:%2:%3:%4").arg(row.type).arg(row.vid).arg(row.pid).arg(row.product);
+}
+
+} // namespace
+
+bool ViewTabConfig::confirmForSelectedKeyboard(const QString& text, const QString& title)
+{
+    // The keyboard may go (or another be selected) while the question is
+    // open: the answer holds only for the keyboard it was asked about.
+    const QString asked = selectedKeyboard();
+    return showMessage(text, title) == 1 && !asked.isEmpty() && selectedKeyboard() == asked;
+}
+
 void ViewTabConfig::slot_click_resetkb()
 {
     GData& g = GData::GDataInst();
-    if (showMessage(g.GetLan(80), g.GetLan(81)) == 1)
+    if (confirmForSelectedKeyboard(g.GetLan(80), g.GetLan(81)))
         emit signal_configview_task(501);
 }
 
 void ViewTabConfig::slot_click_restore_factory()
 {
     GData& g = GData::GDataInst();
-    if (showMessage(g.GetLan(82), g.GetLan(83)) == 1)
+    if (confirmForSelectedKeyboard(g.GetLan(82), g.GetLan(83)))
         emit signal_configview_task(502);
 }
 
@@ -214,6 +237,11 @@ void ViewTabConfig::storeSettingChoice(QComboBox* box, int index, const QString&
     if (m_loading)
         return;
     const int value = box->itemData(index).toInt();
-    DeviceDB::getDBInst()->updateConfigData(kProfile, key, QString::number(value));
+    if (!DeviceDB::getDBInst()->updateConfigData(kProfile, key, QString::number(value))) {
+        // The store refused it (a read-only file): the boxes show what it
+        // holds again, and the keyboard keeps what it has.
+        execute_task(505);
+        return;
+    }
     emit signal_configview_task(504);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QComboBox;
@@ -49,6 +50,10 @@ public slots:
     void slot_combox_keydelaytime_index(int index);
 
 private:
+    // Asks (YES/NO); true for YES when the keyboard selected when asking is
+    // still the selected one.
+    bool confirmForSelectedKeyboard(const QString& text, const QString& title);
+
     void showSettingRows(bool show);
     static void selectByData(QComboBox* box, int value);
     // Stores the value of the chosen item under key and asks for the

@@ -116,7 +116,10 @@ void DeviceComm::EnumerateDevice()
             info->product = productString(h);
             info->handle = h;
             info->release_number = d->release_number;
-            info->usb_parent = ardel::hidNodeInfo(d->path).usbParent;
+            const ardel::HidNodeInfo node = ardel::hidNodeInfo(d->path);
+            info->usb_parent = node.usbParent;
+            info->path = QByteArray(d->path);
+            info->node_identity = node.identity;
             m_hid_devices.append(info);
         }
     }
@@ -153,6 +156,56 @@ bool DeviceComm::setCurrentDevice(int vid, int pid, QString product)
     m_cur_device = info->handle;
     chooseLcdInterface(info);
     return m_cur_device != nullptr;
+}
+
+bool DeviceComm::interfaceGone(const DriverInfo* info) const
+{
+    if (info->node_identity != 0)
+        return ardel::hidNodeInfo(info->path.constData()).identity != info->node_identity;
+    // Without a node identity: gone when the path is no longer listed.
+    bool listed = false;
+    hid_device_info* all = hid_enumerate(info->vid, info->pid);
+    for (hid_device_info* d = all; d && !listed; d = d->next)
+        listed = d->path && info->path == d->path;
+    hid_free_enumeration(all);
+    return !listed;
+}
+
+bool DeviceComm::currentDeviceGone()
+{
+    QMutexLocker lock(&m_device_mutex);
+    if (!m_init || !m_cur_device)
+        return false;
+    for (const DriverInfo* info : m_hid_devices) {
+        if (info->handle == m_cur_device)
+            return interfaceGone(info);
+    }
+    return false;
+}
+
+bool DeviceComm::openedDeviceGone()
+{
+    QMutexLocker lock(&m_device_mutex);
+    return std::any_of(m_hid_devices.begin(), m_hid_devices.end(),
+                       [this](const DriverInfo* info) { return interfaceGone(info); });
+}
+
+bool DeviceComm::newDevicePresent()
+{
+    QMutexLocker lock(&m_device_mutex);
+    bool found = false;
+    hid_device_info* all = hid_enumerate(0, 0);
+    for (hid_device_info* d = all; d && !found; d = d->next) {
+        if (!d->path || d->usage_page != kConfigUsagePage || d->usage != kConfigUsage
+            || !IsProduct(d->vendor_id, d->product_id))
+            continue;
+        const quint64 identity = ardel::hidNodeInfo(d->path).identity;
+        found = std::none_of(m_hid_devices.begin(), m_hid_devices.end(), [&](const DriverInfo* info) {
+            return info->path == d->path && info->node_identity == identity;
+        });
+    }
+    hid_free_enumeration(all);
+    return found;
 }
 
 void DeviceComm::chooseLcdInterface(const DriverInfo* config)

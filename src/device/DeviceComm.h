@@ -28,6 +28,8 @@ struct DriverInfo
     hid_device* handle = nullptr;
     int32_t release_number = 0;
     QByteArray usb_parent;      // the USB device it belongs to (may be empty)
+    QByteArray path;            // the interface's hidapi path
+    quint64 node_identity = 0;  // the node's identity when it was opened (0: unknown)
 };
 
 // The HID device manager: knows the supported vendor/product pairs, opens
@@ -59,6 +61,17 @@ public:
     bool getHidDevInfos(QVector<DriverInfo*>& out);
     int getDeviceStatus(int vid, int pid, QString product);
     bool setCurrentDevice(int vid, int pid, QString product);
+    // Whether the current configuration interface has gone since it was
+    // opened: unplugged, or unplugged and plugged in again as a new node, so
+    // that its handle can never answer again. False without a current
+    // interface.
+    bool currentDeviceGone();
+    // Whether a supported configuration interface is listed that is not
+    // open (new since the last enumeration), and whether an open one has
+    // gone: so that a plug notice whose enumeration would change nothing can
+    // be let pass. Neither opens anything.
+    bool newDevicePresent();
+    bool openedDeviceGone();
     void register_hid_plug_cb(void* callback, void* context);
 
     // ---- transfers (each fails at once, without a pause, before the list
@@ -119,6 +132,7 @@ private:
     bool sendFrame(const unsigned char* data, size_t len, bool readBack, bool* sent);
     bool readAcknowledge(const unsigned char* data, size_t len);
     void chooseLcdInterface(const DriverInfo* config);
+    bool interfaceGone(const DriverInfo* info) const;
 
     bool m_init = false;
     QVector<DriverInfo*> m_hid_devices;

@@ -5,11 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "store/StoreRecords.h"
-
-class QWidget;
 
 // The device command sequences: the key-map read-back and writes, the macro
 // memory image, the lighting mode and the keyboard settings. The main window
@@ -27,14 +24,16 @@ public:
     enum class ReadBack {
         Stored,    // all four layers read; what differed from the store is stored
         NoKeyMap,  // layer 0 began with 20 zero bytes: nothing stored
-        Failed,    // 51 failed tries: the failure hook ran
+        Failed,    // 51 failed tries of a keyboard that is still there
+        Gone,      // the keyboard was unplugged: the read-back stopped at once
     };
 
     // Reads the four key layers back into the store (profile 1). One failure
-    // counter serves all four layers; at the 51st failed try the failure
-    // hook runs with `parent` (by default: a message box, then the program
-    // ends with exit code 0).
-    static ReadBack GetDefaultKeyLayout(QWidget* parent);
+    // counter serves all four layers; the 51st failed try gives up (Failed),
+    // and what the user is told then is the caller's. After a failed try of
+    // a keyboard whose interface has gone, nothing more is tried (Gone);
+    // layers read before stay stored.
+    static ReadBack GetDefaultKeyLayout();
 
     // Writes the key map of one layer of a profile (0x18, 0x11, three data
     // chunks, 0x02, 0xF0).
@@ -48,11 +47,6 @@ public:
     // key's position, later records winning, 0xA5 at byte 191), then 64 zero
     // bytes.
     static QByteArray buildLayerImage(const QVector<KeyboardKey*>& keys);
-
-    // What runs when the read-back gives up. An empty hook restores the
-    // default.
-    using ReadBackFailureHook = std::function<void(QWidget* parent)>;
-    static void setReadBackFailureHook(ReadBackFailureHook hook);
 
     // ---- macro memory image
 

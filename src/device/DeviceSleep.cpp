@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
+#include <QTimer>
 
 namespace ardel {
 
@@ -30,6 +31,21 @@ void deviceSleep(unsigned long ms)
         hook(ms);
     else
         QThread::msleep(ms);
+}
+
+void deviceWait(unsigned long ms, QObject* context, std::function<void()> then)
+{
+    SleepHook hook;
+    {
+        QMutexLocker lock(&hookMutex());
+        hook = hookSlot();
+    }
+    if (hook) {
+        hook(ms);
+        then();
+        return;
+    }
+    QTimer::singleShot(static_cast<int>(ms), context, std::move(then));
 }
 
 void setDeviceSleepHook(SleepHook hook)

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QObject;
+
 namespace ardel {
 
 // Every pause of the device protocol (between reports, between commands,
@@ -14,5 +16,12 @@ void deviceSleep(unsigned long ms);
 
 // Replaces the sleep; an empty hook restores the real one.
 void setDeviceSleepHook(SleepHook hook);
+
+// A pause that must not stop the calling thread's event loop (the arrival
+// wait on the GUI thread): `then` runs from the event loop after ms
+// milliseconds, unless `context` has been destroyed meanwhile. While a sleep
+// hook is installed the pause goes to the hook instead and `then` runs at
+// once, so tests see it as one more pause.
+void deviceWait(unsigned long ms, QObject* context, std::function<void()> then);
 
 } // namespace ardel

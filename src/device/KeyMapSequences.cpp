@@ -8,11 +8,6 @@
 #include "device/ProtocolData.h"
 #include "store/DeviceDB.h"
 
-#include <QMessageBox>
-#include <QMutex>
-#include <QMutexLocker>
-
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -25,26 +20,6 @@ constexpr int kMaxReadFailures = 51;
 constexpr int kRetryPauseMs = 100;
 constexpr int kFunctionNone = 0x100;
 constexpr int kFiller = 0x03;
-
-QMutex& hookMutex()
-{
-    static QMutex m;
-    return m;
-}
-
-DeviceSequences::ReadBackFailureHook& hookSlot()
-{
-    static DeviceSequences::ReadBackFailureHook hook;
-    return hook;
-}
-
-void defaultFailure(QWidget* parent)
-{
-    QMessageBox::information(parent, QStringLiteral("data synchronization"),
-                             QStringLiteral("Data synchronization failed, please reopen the software"),
-                             QMessageBox::Ok);
-    std::exit(0);
-}
 
 bool sendCommand(uint8_t command, uint8_t param = 0, uint16_t count = 0)
 {
@@ -94,12 +69,6 @@ bool writeLayer(int profile, int layer)
 
 } // namespace
 
-void DeviceSequences::setReadBackFailureHook(ReadBackFailureHook hook)
-{
-    QMutexLocker lock(&hookMutex());
-    hookSlot() = std::move(hook);
-}
-
 QByteArray DeviceSequences::buildLayerImage(const QVector<KeyboardKey*>& keys)
 {
     QByteArray image(kLayerBufferSize, '\0');
@@ -116,7 +85,7 @@ QByteArray DeviceSequences::buildLayerImage(const QVector<KeyboardKey*>& keys)
     return image;
 }
 
-DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout(QWidget* parent)
+DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
 {
     DeviceComm* dc = DeviceComm::GetInst();
     DeviceDB* db = DeviceDB::getDBInst();
@@ -133,20 +102,13 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout(QWidget* parent)
             std::memcpy(buf, req.data(), req.size());
             if (dc->getDefaultKeyData(buf, sizeof buf))
                 break;
+            // A keyboard that was unplugged never answers on its old
+            // handle: stop here and leave it to the removal.
+            if (dc->currentDeviceGone())
+                return ReadBack::Gone;
             ardel::deviceSleep(kRetryPauseMs);
-            if (++failures >= kMaxReadFailures) {
-                group.release();
-                ReadBackFailureHook hook;
-                {
-                    QMutexLocker lock(&hookMutex());
-                    hook = hookSlot();
-                }
-                if (hook)
-                    hook(parent);
-                else
-                    defaultFailure(parent);
+            if (++failures >= kMaxReadFailures)
                 return ReadBack::Failed;
-            }
         }
         sendCommand(DeviceCommand::Close);
         group.release();

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QStandardPaths>
 #include <QVariant>
 
@@ -305,6 +307,7 @@ bool DeviceDB::initDB(QString name)
     }
     m_usable = false;
     m_txDepth = 0;
+    m_lastName = name;
 
     // The name becomes part of a path: it must stay a plain file name
     // inside the data directory.
@@ -351,6 +354,93 @@ bool DeviceDB::initDB(QString name)
     }
     m_usable = true;
     return true;
+}
+
+DeviceDB::FileProblem DeviceDB::fileProblem(QString* path)
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString file = dir + QLatin1Char('/') + m_lastName + QStringLiteral(".db");
+    if (path)
+        *path = file;
+    if (!nameIsSafe(m_lastName))
+        return m_usable ? FileProblem::None : FileProblem::Damaged;
+    const QFileInfo info(file);
+    if (!info.exists())
+        return m_usable ? FileProblem::None : FileProblem::NotWritable;
+    if (!info.isReadable() || !info.isWritable() || !QFileInfo(dir).isWritable())
+        return FileProblem::NotWritable;
+
+    // A look of its own on the file: read only, no waiting for a lock.
+    const QString probeName = QStringLiteral("ardel_store_probe");
+    FileProblem problem = FileProblem::None;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), probeName);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+        probe.setDatabaseName(file);
+        if (!probe.open()) {
+            problem = FileProblem::NotWritable;
+        } else {
+            QSqlQuery check(probe);
+            if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
+                const int code = check.lastError().nativeErrorCode().toInt() & 0xFF;
+                problem = (code == 5 || code == 6) ? FileProblem::Locked   // SQLITE_BUSY, SQLITE_LOCKED
+                                                   : FileProblem::Damaged;
+            } else if (!check.next() || check.value(0).toString() != QLatin1String("ok")) {
+                problem = FileProblem::Damaged;
+            } else {
+                problem = missingColumns(probe) ? FileProblem::Damaged
+                    : m_usable                  ? FileProblem::None
+                                                : FileProblem::Locked;  // it was locked when it was opened
+            }
+            check.finish();
+        }
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(probeName);
+    return problem;
+}
+
+bool DeviceDB::missingColumns(const QSqlDatabase& file)
+{
+    // The tables as a new file has them, built in memory, against the
+    // file's: a table that lacks a column makes its operations fail.
+    const QString refName = QStringLiteral("ardel_store_schema");
+    bool missing = false;
+    {
+        QSqlDatabase ref = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), refName);
+        ref.setDatabaseName(QStringLiteral(":memory:"));
+        if (ref.open()) {
+            for (const char* statement : kSchema)
+                QSqlQuery(ref).exec(QLatin1String(statement));
+            const auto columns = [](const QSqlDatabase& db, const QString& table) {
+                QStringList names;
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
+                    while (q.next())
+                        names.append(q.value(1).toString());
+                }
+                return names;
+            };
+            QSqlQuery tables(ref);
+            tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                       "AND name NOT LIKE 'sqlite_%'"));
+            while (!missing && tables.next()) {
+                const QString table = tables.value(0).toString();
+                const QStringList have = columns(file, table);
+                if (have.isEmpty())
+                    continue;  // a missing table is made again by the next open
+                for (const QString& column : columns(ref, table)) {
+                    if (!have.contains(column)) {
+                        missing = true;
+                        break;
+                    }
+                }
+            }
+        }
+        ref.close();
+    }
+    QSqlDatabase::removeDatabase(refName);
+    return missing;
 }
 
 void DeviceDB::closeDB()

@@ -44,6 +44,15 @@ public:
     void setDefaultProfile(QString name);
     int InserMacroData(QString name);
 
+    // Why the file the last initDB was given cannot be used: None when the
+    // store is open on it and it can be written; Damaged when SQLite cannot
+    // read it as a database or a table lacks one of its columns; Locked when
+    // another program holds a lock on it; NotWritable when it (or its
+    // folder) cannot be written, or could not be created. `path` receives
+    // the file's path. Looks only; nothing in the file changes.
+    enum class FileProblem { None, Damaged, Locked, NotWritable };
+    FileProblem fileProblem(QString* path = nullptr);
+
     // ---- configuration values (t_configdata)
     void writeConfigData(int profile);
     bool writeConfigData(int profile, QString key, QString value);
@@ -128,6 +137,7 @@ private:
     int readRecords(const QString& sql, std::initializer_list<QVariant> values, QVector<T*>& list, Fill fill);
 
     bool buildSchemaAndSeed(bool seed);
+    static bool missingColumns(const QSqlDatabase& file);
     bool seedRows();
     bool seedConfig(int profile);
     bool storeKey(const KeyboardKey& key, int& newId);
@@ -136,5 +146,6 @@ private:
     QMutex m_mutex;
     QString m_defaultProfile;
     bool m_usable = false;   // the last initDB accepted its file
+    QString m_lastName;      // the database name the last initDB was given
     int m_txDepth = 0;       // open savepoints
 };

@@ -6,6 +6,8 @@ ColorButton::ColorButton(QWidget* parent)
     : QRadioButton(parent)
 {
     setStyleSheet(QStringLiteral("QRadioButton {border:0px solid #000000; border-radius:0px;}"));
+    // Clicked with the pointer only: a key never presses it.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     show();
 }

@@ -7,6 +7,8 @@ IconButton::IconButton(QWidget* parent, QString caption)
     : QPushButton(parent)
 {
     m_look.caption = caption;
+    // Clicked with the pointer only: a key never presses it.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     show();
 }

@@ -9,6 +9,8 @@ ImageButton::ImageButton(QWidget* parent)
     : QPushButton(parent)
 {
     setStyleSheet(QStringLiteral("QPushButton {border:0px solid #000000; border-radius:0px;}"));
+    // Clicked with the pointer only: a key never presses it.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     show();
 }

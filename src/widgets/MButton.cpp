@@ -10,6 +10,8 @@ MButton::MButton(QWidget* parent)
     : QPushButton(parent)
 {
     setStyleSheet(QStringLiteral("QPushButton {border:0px solid #000000; border-radius:0px;}"));
+    // Clicked with the pointer only: a key never presses it.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     m_colors[0] = QColor(255, 255, 255);
     m_colors[1] = QColor(255, 255, 255);

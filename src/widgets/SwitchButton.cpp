@@ -8,6 +8,8 @@
 SwitchButton::SwitchButton(QWidget* parent)
     : QPushButton(parent)
 {
+    // Clicked with the pointer only: a key never presses it.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     show();
 }

@@ -8,6 +8,8 @@
 tabButton::tabButton(QWidget* parent)
     : QPushButton(parent)
 {
+    // Clicked with the pointer only: a key never presses it.
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     show();
 }

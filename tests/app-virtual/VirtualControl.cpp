@@ -1,5 +1,6 @@
 #include "VirtualControl.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -174,6 +175,11 @@ bool VirtualControl::handleLine(const QByteArray& raw)
     else if (words.size() == 4 && words[0] == QLatin1String("notify") && words[2] == QLatin1String("mac")
              && (words[3] == QLatin1String("0") || words[3] == QLatin1String("1")))
         ok = notify(words[1], words[3].toInt());
+    else if (words.size() == 3 && words[0] == QLatin1String("vanish")) {
+        bool number = false;
+        const int k = words[2].toInt(&number);
+        ok = number && k > 0 && vanish(words[1], k);
+    }
     if (!ok)
         complain(QStringLiteral("control line not understood: %1").arg(line));
     return ok;
@@ -245,6 +251,23 @@ bool VirtualControl::notify(const QString& model, int mac)
     for (int id : ids)
         VirtualKeyboard::instance().sendNotify(id, mac);
     return !ids.isEmpty();
+}
+
+bool VirtualControl::vanish(const QString& model, int transfers)
+{
+    const QVector<int> ids = pluggedOf(model);
+    if (ids.isEmpty())
+        return false;
+    VirtualKeyboard& vk = VirtualKeyboard::instance();
+    std::lock_guard<std::recursive_mutex> g(vk.lock());
+    ardel::test::VFirmware* fw = vk.firmware(*std::max_element(ids.begin(), ids.end()));
+    fw->vanishAfter = transfers;
+    // The removal reaches the hot-plug layer through the event loop, as a
+    // udev event would, once the sequence in progress has returned.
+    fw->onVanish = []() {
+        QMetaObject::invokeMethod(qApp, []() { ardel::hotplug::pollNow(); }, Qt::QueuedConnection);
+    };
+    return true;
 }
 
 void VirtualControl::flushLog()

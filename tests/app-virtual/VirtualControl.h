@@ -22,6 +22,9 @@ class QTimer;
 //                              plug MODEL
 //                              unplug MODEL
 //                              notify MODEL mac 0|1
+//                              vanish MODEL K   (unplugged right after its
+//                                               next K transfers, as if
+//                                               pulled mid-sequence)
 //
 // Plugging and unplugging drive the hot-plug layer at once, as a real
 // keyboard's udev events would.
@@ -44,6 +47,7 @@ private:
     bool plug(const QString& model);
     bool unplug(const QString& model);
     bool notify(const QString& model, int mac);
+    bool vanish(const QString& model, int transfers);
     QString modelOf(int device);
     QVector<int> pluggedOf(const QString& model);
     void readControl();

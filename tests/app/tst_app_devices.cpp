@@ -3,9 +3,11 @@
 
 #include "AppTestUtil.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
+#include "app/ThreadTask.h"
 #include "app/ViewConnect.h"
 #include "app/ViewTabConfig.h"
 #include "device/DeviceSleep.h"
@@ -142,6 +144,108 @@ private slots:
         QVERIFY(w.viewKey()->isHidden());
         // The model stays, so the same model plugged in again only reopens.
         QCOMPARE(GData::GDataInst().m_device_type, type);
+    }
+
+    void plugStormIsCoalesced_data()
+    {
+        QTest::addColumn<bool>("pluggedAtTheEnd");
+        QTest::newRow("ends plugged") << true;
+        QTest::newRow("ends unplugged") << false;
+    }
+
+    void plugStormIsCoalesced()
+    {
+        // 50 unplug/plug cycles of two models, faster than the dispatcher
+        // takes them: arrivals of keyboards that are gone again, or already
+        // opened, pass without their wait; the end state is what is plugged.
+        QFETCH(bool, pluggedAtTheEnd);
+        ShellFixture f({kArdel65, kArdel100});
+        MainWindow& w = *f.window;
+        QVERIFY(w.hasDevice());
+        VirtualKeyboard& vk = VirtualKeyboard::instance();
+        for (int cycle = 0; cycle < 50; ++cycle) {
+            for (int id : qAsConst(f.ids))
+                f.unplug(id);
+            if (cycle == 49 && !pluggedAtTheEnd)
+                break;
+            for (int id : qAsConst(f.ids))
+                f.replug(id);
+        }
+        // Notices of one kind in a row add nothing to the queue.
+        QVERIFY(w.taskList().size() <= 100);
+        f.clock.reset();
+        vk.clearLog();
+        f.drain(1000);
+        QVERIFY(w.taskList().isEmpty());
+        QCOMPARE(f.clock.sleeps().count(2000ul), 0);
+        QCOMPARE(w.hasDevice(), pluggedAtTheEnd);
+        QCOMPARE(w.connectedDevices().size(), pluggedAtTheEnd ? 2 : 0);
+        QCOMPARE(w.viewConnect()->isHidden(), pluggedAtTheEnd);
+        // No model changed: nothing was read back.
+        QVERIFY(commandParams(0x10).isEmpty());
+        if (pluggedAtTheEnd) {
+            w.slot_keyview_task(107);
+            f.drain();
+            QCOMPARE(commandParams(0x11, f.ids.first()), QVector<int>({0}));
+        } else {
+            // A later plug is an arrival as ever, with its wait.
+            f.replug(f.ids.last());
+            f.drain();
+            QCOMPARE(f.clock.sleeps().count(2000ul), 1);
+            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        }
+    }
+
+    void theArrivalWaitLetsTheWindowPaint()
+    {
+        // Without the virtual clock the arrival waits on a timer: the event
+        // loop runs, the window repaints, and the queue behind the arrival
+        // waits for it.
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();  // the test takes the steps itself
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ardel::setDeviceSleepHook({});
+        const int id = f.plug(kArdel65);
+        QElapsedTimer waited;
+        waited.start();
+        w.run();
+        QVERIFY(w.arrivalWaiting());
+        QVERIFY(waited.elapsed() < 500);
+        QCOMPARE(w.viewConnect()->titleText(), QStringLiteral("Establishing the connection"));
+        // Unplugged and plugged again meanwhile: queued behind the arrival.
+        f.unplug(id);
+        f.replug(id);
+        QCOMPARE(w.taskList(), QList<int>({20, 19}));
+        for (int i = 0; i < 5; ++i)
+            w.run();
+        QCOMPARE(w.taskList(), QList<int>({20, 19}));
+        // The event loop runs: the connection page paints its new texts.
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++paints;
+                return false;
+            }
+        } counter;
+        w.viewConnect()->installEventFilter(&counter);
+        w.viewConnect()->update();
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 1000);
+        QVERIFY(w.arrivalWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.arrivalWaiting(), 5000);
+        QVERIFY(waited.elapsed() >= 2000);
+        QVERIFY(w.hasDevice());
+        QCOMPARE(commandParams(0x10, id), QVector<int>({0, 1, 2, 3}));
+        w.viewConnect()->removeEventFilter(&counter);
+        // Then the removal and the arrival behind it, in order.
+        QCOMPARE(w.taskList(), QList<int>({20, 19}));
+        f.drain();
+        QVERIFY(w.hasDevice());
+        QVERIFY(!w.arrivalWaiting());
     }
 
     void replugOfTheSameModelOnlyReopens()
@@ -336,23 +440,75 @@ private slots:
         const int id = VirtualKeyboard::instance().plug(kArdel100);
         planReadFailures(id, {12, 12, 13, 14});
         ardel::hotplug::pollNow();
-        bool tickerAtEnd = true;
-        DeviceSequences::setReadBackFailureHook([&](QWidget* parent) {
-            ++f.readBackFailures;
-            tickerAtEnd = w.tickerRunning();
-            QCOMPARE(parent, static_cast<QWidget*>(&w));
-        });
+        ModalAnswerer answer;
+        bool tickerAtMessage = true;
+        answer.onOpen = [&](QDialog* d) {
+            tickerAtMessage = w.tickerRunning();
+            QCOMPARE(d->parentWidget(), static_cast<QWidget*>(&w));
+        };
         f.clock.reset();
         w.run();
         QCOMPARE(f.readBackFailures, 1);
-        QVERIFY(!tickerAtEnd);
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].title, QStringLiteral("data synchronization"));
+        QCOMPARE(answer.seen[0].text, QStringLiteral("Data synchronization failed, please reopen the software"));
+        QVERIFY(!tickerAtMessage);
         QCOMPARE(f.clock.sleeps().count(100ul), 51);
         // 12 + 12 + 13 failed tries and three good ones, then 14 failures of
         // the last layer: 54 requests.
         QCOMPARE(tries(0x10), 54);
         QVERIFY(!keyStored(0x04, 3));
-        // The test's hook returns; the window goes on.
+        // The test's end hook returns; the window goes on.
         QVERIFY(w.tickerRunning());
+    }
+
+    void aKeyboardVanishingDuringTheSynchronisation_data()
+    {
+        QTest::addColumn<bool>("backBeforeTheRemovalIsSeen");
+        QTest::newRow("unplugged") << false;
+        QTest::newRow("plugged back at once") << true;
+    }
+
+    void aKeyboardVanishingDuringTheSynchronisation()
+    {
+        // The read-back ends quietly: no retries on the dead handle, no
+        // message, no end. The removal comes as any removal, and the model
+        // is read back in full when its keyboard is selected again.
+        QFETCH(bool, backBeforeTheRemovalIsSeen);
+        ShellFixture f;
+        MainWindow& w = *f.window;
+        const int id = VirtualKeyboard::instance().plug(kArdel100);
+        VirtualKeyboard::instance().firmware(id)->vanishAfter = 9;  // in layer 1's read
+        ardel::hotplug::pollNow();
+        ModalAnswerer answer;
+        f.clock.reset();
+        w.run();
+        QCOMPARE(f.readBackFailures, 0);
+        QVERIFY(answer.seen.isEmpty());
+        QCOMPARE(f.clock.sleeps().count(100ul), 0);
+        QCOMPARE(tries(0x10), 2);
+        QVERIFY(keyStored(0x04, 0));
+        QVERIFY(!keyStored(0x04, 1));
+
+        if (backBeforeTheRemovalIsSeen)
+            VirtualKeyboard::instance().replug(id);
+        ardel::hotplug::pollNow();
+        QCOMPARE(w.taskList().value(0), 20);
+        w.run();
+        QCOMPARE(w.hasDevice(), backBeforeTheRemovalIsSeen);
+        QCOMPARE(w.viewConnect()->isHidden(), backBeforeTheRemovalIsSeen);
+        if (!backBeforeTheRemovalIsSeen) {
+            QCOMPARE(w.viewConnect()->titleText(), QString::fromUtf8("No device found！"));
+            VirtualKeyboard::instance().replug(id);
+            ardel::hotplug::pollNow();
+        }
+        f.drain();
+        QVERIFY(w.hasDevice());
+        QCOMPARE(commandParams(0x10).mid(2), QVector<int>({0, 1, 2, 3}));
+        for (int layer = 0; layer < 4; ++layer)
+            QVERIFY(keyStored(0x04, layer));
+        QCOMPARE(f.readBackFailures, 0);
+        QVERIFY(answer.seen.isEmpty());
     }
 
     void fiftyFailuresSpreadOverTheLayersStillComplete()
@@ -379,7 +535,7 @@ private slots:
         // Run in a child process of this test executable.
         if (qEnvironmentVariableIsSet("ARDEL_SYNC_CHILD")) {
             ShellFixture f;
-            DeviceSequences::setReadBackFailureHook({});
+            MainWindow::setProgramEndHook({});
             MainWindow& w = *f.window;
             const int id = VirtualKeyboard::instance().plug(kArdel100);
             planReadFailures(id, {51});

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QScreen>
 #include <QSettings>
 
@@ -57,6 +58,31 @@ class TestAppStart : public QObject
 {
     Q_OBJECT
 private slots:
+    void aSecondCopyOnTheSameDataDirectory()
+    {
+        // The first copy holds the data directory; a second one is told and
+        // ends before it opens a settings file or a keyboard.
+        ShellFixture f({1}, false);
+        const std::unique_ptr<QLockFile> first = ardel::lockDataDirectory();
+        QVERIFY(first && first->isLocked());
+        QVERIFY(!ardel::lockDataDirectory());
+
+        ModalAnswerer answer;
+        VirtualKeyboard::instance().clearLog();
+        QCOMPARE(ardel::runProgram(*qApp), 0);
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].title, QStringLiteral("Ardel Keyboard"));
+        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("Ardel Keyboard is already running")));
+        QVERIFY(answer.seen[0].text.contains(ardel::shownPath(ardel::test::appDataDir())));
+        QVERIFY(QDir(ardel::test::appDataDir()).entryList({QStringLiteral("*.db")}, QDir::Files).isEmpty());
+        QVERIFY(VirtualKeyboard::instance().openedPaths().isEmpty());
+
+        // Once the first copy has ended, the next one takes the lock.
+        first->unlock();
+        const std::unique_ptr<QLockFile> next = ardel::lockDataDirectory();
+        QVERIFY(next && next->isLocked());
+    }
+
     void startWithoutKeyboard()
     {
         ShellFixture f;

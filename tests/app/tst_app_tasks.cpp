@@ -4,12 +4,18 @@
 
 #include "AppTestUtil.h"
 
+#include <memory>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <QSignalSpy>
 #include <QThread>
 
 #include <atomic>
 
 #include "app/ThreadTask.h"
+#include "device/DeviceSleep.h"
 #include "app/ViewTabConfig.h"
 #include "layouts/ModelLayouts.h"
 #include "layouts/LayoutRoutines.h"
@@ -163,13 +169,15 @@ private slots:
         w.slot_macroview_task(201);
         w.slot_keyview_task(109);
         w.slot_configview_task(504);
+        // A reset or restore without a keyboard leaves the store alone and
+        // queues nothing.
         w.ResetKeybardData();
         w.RestoreFactory();
         w.slot_lcdview_task(602);
         f.plug(kArdel65);
-        QCOMPARE(w.taskList(), QList<int>({5, 7, 9, 11, 13, 14, 15, 19}));
+        QCOMPARE(w.taskList(), QList<int>({5, 7, 9, 11, 15, 19}));
         VirtualKeyboard::instance().clearLog();
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 5; ++i)
             w.run();
         QCOMPARE(w.taskList(), QList<int>({19}));
         QVERIFY(commandsSent().isEmpty());
@@ -439,17 +447,75 @@ private slots:
 
     void resetAfterTheKeyboardHasGone()
     {
-        // The removal handled first: the reset's task is dropped, silently.
+        // A removal already waiting in the queue: the confirmed reset does
+        // nothing, and the store keeps its assignments.
         ShellFixture f({kArdel75});
         MainWindow& w = *f.window;
+        storeAssignment(0x04, 1, 0x05);
         ModalAnswerer answer;
         f.unplug(f.ids.first());
         w.slot_configview_task(501);
-        QCOMPARE(w.taskList(), QList<int>({20, 13}));
+        QCOMPARE(w.taskList(), QList<int>({20}));
         f.drain();
         QVERIFY(!w.hasDevice());
         QVERIFY(w.taskList().isEmpty());
         QVERIFY(answer.seen.isEmpty());
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 1), 0x05);
+    }
+
+    void unplugWhileTheQuestionIsOpen_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<bool>("pluggedBack");
+        QTest::newRow("reset, unplugged") << false << false;
+        QTest::newRow("reset, another keyboard left") << false << true;
+        QTest::newRow("restore, unplugged") << true << false;
+        QTest::newRow("restore, another keyboard left") << true << true;
+    }
+
+    void unplugWhileTheQuestionIsOpen()
+    {
+        // YES to a question about a keyboard that has gone (or is no longer
+        // the selected one) changes nothing: the store keeps its key map.
+        QFETCH(bool, restore);
+        QFETCH(bool, pluggedBack);
+        ShellFixture f(pluggedBack ? QVector<int>{kArdel65, kArdel100} : QVector<int>{kArdel100});
+        MainWindow& w = *f.window;
+        if (pluggedBack) {
+            w.switchNextDevice();
+            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        }
+        storeAssignment(0x04, 1, 0x05);
+        ModalAnswerer yes({1});
+        yes.onOpen = [&](QDialog*) {
+            // The Ardel100 goes while the question is open; the dispatcher
+            // takes the removal meanwhile.
+            f.unplug(f.ids.last());
+            f.drain();
+        };
+        VirtualKeyboard::instance().clearLog();
+        if (restore)
+            w.viewConfig()->slot_click_restore_factory();
+        else
+            w.viewConfig()->slot_click_resetkb();
+        QCOMPARE(yes.seen.size(), 1);
+        QVERIFY(w.taskList().isEmpty());
+        QCOMPARE(w.hasDevice(), pluggedBack);
+        QVERIFY(!commandsSent().contains(0x11));
+
+        if (!pluggedBack) {
+            // Plugged in again (only reopened): its store still holds the
+            // assignment.
+            f.replug(f.ids.last());
+            f.drain();
+            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+            QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 1), 0x05);
+        } else {
+            // Nor was the keyboard left behind reset in its place.
+            QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+            f.drain();
+        }
+        QVERIFY(!commandsSent().contains(0x11));
     }
 
     void resetOfAKeyboardThatIsGoing()
@@ -522,6 +588,28 @@ private slots:
         QVERIFY(w.taskList().isEmpty());
     }
 
+    void aSettingTheStoreRefusesIsNotShown()
+    {
+        // The store stops taking changes (as a read-only file does): the box
+        // goes back to what the store holds and nothing is sent.
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        ViewTabConfig* cfg = w.viewConfig();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(ardel::test::appDataDir() + QStringLiteral("/ardel100-v2.db"));
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON t_configdata BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        cfg->sleepTimeBox()->setCurrentIndex(3);
+        QCOMPARE(config("sleep_time"), QStringLiteral("1"));
+        QCOMPARE(cfg->sleepTimeBox()->currentText(), QStringLiteral("2min"));
+        QVERIFY(w.taskList().isEmpty());
+    }
+
     void uploadHoldsTheQueueBack()
     {
         ShellFixture f({kArdel100});
@@ -554,6 +642,35 @@ private slots:
         w.slot_lcdview_task(603);
         QVERIFY(w.uploadInProgress());
         QTRY_VERIFY(!w.uploadInProgress());
+    }
+
+    void anArrivalWaitEndingDuringAnUploadWaitsForIt()
+    {
+        // The arrival's timer fires while an upload runs: its enumeration
+        // (which closes every interface) waits for the upload's end.
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();  // the test takes the steps itself
+        ardel::setDeviceSleepHook({});
+        // The upload's worker takes three seconds (held in its own thread
+        // when it reports its progress).
+        auto slowed = std::make_shared<std::atomic<bool>>(false);
+        QObject::connect(&w, &MainWindow::signal_lcddata_task, [slowed](int) {
+            if (!slowed->exchange(true))
+                QThread::msleep(3000);
+        });
+        f.plug(kArdel65);
+        w.run();
+        QVERIFY(w.arrivalWaiting());
+        w.slot_lcdview_task(603);
+        QVERIFY(w.uploadInProgress());
+        QTest::qWait(2500);
+        QVERIFY(w.uploadInProgress());
+        QVERIFY(w.arrivalWaiting());
+        QCOMPARE(w.connectedDevices().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.uploadInProgress(), 60000);
+        QVERIFY(!w.arrivalWaiting());
+        QCOMPARE(w.connectedDevices().size(), 2);
     }
 
     void progressReachesTheDialog()

@@ -84,8 +84,6 @@ QVector<QPair<int, int>> keyPositions()
     return out;
 }
 
-int g_hookCalls = 0;
-
 struct ReadFault
 {
     int layer;       // the layer whose first try fails
@@ -101,14 +99,9 @@ class TestKeyMap : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        DeviceSequences::setReadBackFailureHook([](QWidget*) { ++g_hookCalls; });
-    }
     void init()
     {
         QVERIFY(freshStore(QStringLiteral("ardel100-v2")));
-        g_hookCalls = 0;
     }
 
     void layerWriteOfAnEmptyStore();
@@ -228,7 +221,7 @@ void TestKeyMap::readBackOfTheFactoryKeyMap()
 {
     const int id = connectKeyboard(8);
     VirtualClock clock;
-    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(nullptr), ReadBack::Stored);
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Stored);
     QCOMPARE(clock.total(), qint64(152));
     QVector<QPair<int, int>> expected;
     for (int l = 0; l < 4; ++l)
@@ -255,7 +248,6 @@ void TestKeyMap::readBackOfTheFactoryKeyMap()
     QCOMPARE(db()->GetKetMacroValue(1, 0x0F, 0), 0x0F);  // L, position 64
     QCOMPARE(db()->GetKetMacroValue(1, 0x87, 0), 0x87);  // position 128
     QCOMPARE(db()->GetKetMacroValue(1, 0xA7, 0), 0xA7);  // position 135
-    QCOMPARE(g_hookCalls, 0);
     Q_UNUSED(id);
 }
 
@@ -295,13 +287,12 @@ void TestKeyMap::readBackSurvivesOneFailureAtEachStage()
         return VFault::shortRead(f->transfer == 1 ? 3 : 40);
     };
     VirtualClock clock;
-    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(nullptr), ReadBack::Stored);
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Stored);
     QVERIFY(f->done);
     QCOMPARE(clock.total(), 152 + 100 + failedTryCost);
     for (int l = 0; l < 4; ++l)
         QCOMPARE(layerRows(l).size(), 112);
     QCOMPARE(db()->GetKetMacroValue(1, 0x0F, 0), 0x0F);
-    QCOMPARE(g_hookCalls, 0);
 }
 
 void TestKeyMap::fiftyFailuresSpreadOverTheLayersStillComplete()
@@ -320,8 +311,7 @@ void TestKeyMap::fiftyFailuresSpreadOverTheLayersStillComplete()
         return VFault::none();
     };
     VirtualClock clock;
-    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(nullptr), ReadBack::Stored);
-    QCOMPARE(g_hookCalls, 0);
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Stored);
     QCOMPARE(clock.total(), qint64(152 + 50 * 103));
     for (int l = 0; l < 4; ++l)
         QCOMPARE(layerRows(l).size(), 112);
@@ -337,21 +327,14 @@ void TestKeyMap::theFiftyFirstFailureCallsTheHookOnce()
             return VFault::error();
         return VFault::none();
     };
-    bool lockFree = false;
-    DeviceSequences::setReadBackFailureHook([&](QWidget*) {
-        ++g_hookCalls;
-        // The device lock is released before the hook runs.
-        auto other = std::async(std::launch::async, []() {
-            DeviceComm::GetInst()->lockDevice();
-            DeviceComm::GetInst()->unlockDevice();
-        });
-        lockFree = other.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    });
     VirtualClock clock;
-    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(nullptr), ReadBack::Failed);
-    DeviceSequences::setReadBackFailureHook([](QWidget*) { ++g_hookCalls; });
-    QCOMPARE(g_hookCalls, 1);
-    QVERIFY(lockFree);
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Failed);
+    // The device lock is released when the read-back gives up.
+    auto other = std::async(std::launch::async, []() {
+        DeviceComm::GetInst()->lockDevice();
+        DeviceComm::GetInst()->unlockDevice();
+    });
+    QVERIFY(other.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
     QCOMPARE(*requests, 1 + 51);
     QCOMPARE(clock.total(), qint64(38 + 51 * 103));
     // Layer 0 was stored before the failure; nothing else.
@@ -369,7 +352,7 @@ void TestKeyMap::blankLayerZeroStoresNothing()
     VirtualKeyboard::instance().firmware(id)->layers[0] = layer0;
     storeKey(0, 0x04, 0x05);
     const int before = keyRows();
-    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(nullptr), ReadBack::NoKeyMap);
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::NoKeyMap);
     QCOMPARE(keyRows(), before);
     QCOMPARE(db()->GetKetMacroValue(1, 0x04, 0), 0x05);
     const QVector<QPair<int, int>> expected = {{0x10, 0}, {0x02, 0}};
@@ -378,14 +361,14 @@ void TestKeyMap::blankLayerZeroStoresNothing()
     // One non-zero byte among the first 20 is a key map.
     layer0[19] = 0x01;
     VirtualKeyboard::instance().firmware(id)->layers[0] = layer0;
-    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(nullptr), ReadBack::Stored);
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Stored);
 }
 
 void TestKeyMap::zeroLayerStoresNoFunction()
 {
     const int id = connectKeyboard(8);
     VirtualKeyboard::instance().firmware(id)->layers[1] = QByteArray(192, '\0');
-    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(nullptr), ReadBack::Stored);
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Stored);
     const QVector<KeyboardKey> rows = layerRows(1);
     QCOMPARE(rows.size(), 112);
     for (const KeyboardKey& k : rows) {
@@ -401,7 +384,7 @@ void TestKeyMap::unchangedPositionsAreNotRewritten()
     storeKey(0, 0x05, 0x09, QStringLiteral("replaced"));
     const QVector<KeyboardKey> before = layerRows(0);
     QCOMPARE(before.size(), 2);
-    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(nullptr), ReadBack::Stored);
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Stored);
     KeyboardKey kept, replaced;
     QVERIFY(db()->QueryKeyDataInfo(1, 0x04, 0, kept));
     QVERIFY(db()->QueryKeyDataInfo(1, 0x05, 0, replaced));
@@ -429,7 +412,7 @@ void TestKeyMap::writeThenReadBackKeepsEveryPosition()
 
     QVERIFY(db()->ResetProfile(1));
     QCOMPARE(keyRows(), 0);
-    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(nullptr), ReadBack::Stored);
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Stored);
     for (int l = 0; l < 4; ++l) {
         for (const auto& p : positions)
             QCOMPARE(db()->GetKetMacroValue(1, p.second, l), valueFor(l, p.first));
@@ -447,13 +430,24 @@ void TestKeyMap::keyboardVanishingMidSequence()
     QVERIFY(clock.total() <= 142);
     QVERIFY(!DeviceSequences::ResetCustomMacroData(1));
 
+    // A read-back that loses its keyboard stops at the first failed try:
+    // no retry on the dead handle, layer 0 (read before) stays stored.
     id = connectKeyboard(8);
     VirtualKeyboard::instance().firmware(id)->vanishAfter = 9;
     clock.reset();
-    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(nullptr), ReadBack::Failed);
-    QCOMPARE(g_hookCalls, 1);
-    // Each try after the keyboard went away fails at its first send.
-    QCOMPARE(clock.total(), qint64(38 + (16 + 100) + 50 * 103));
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Gone);
+    QCOMPARE(clock.total(), qint64(38 + 16));
+    QCOMPARE(layerRows(0).size(), 112);
+    QCOMPARE(layerRows(1).size(), 0);
+
+    // A keyboard that is there but does not answer still gets its retries.
+    id = connectKeyboard(8);
+    VirtualKeyboard::instance().firmware(id)->faultHook = [](const VTransfer& t) {
+        return t.op == VOp::GetFeature ? VFault::error() : VFault::none();
+    };
+    clock.reset();
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Failed);
+    QCOMPARE(clock.sleeps().count(100ul), 51);
 }
 
 ARDEL_TEST_MAIN(TestKeyMap)

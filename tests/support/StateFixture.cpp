@@ -3,7 +3,6 @@
 #include "DeviceFixture.h"
 #include "TestMain.h"
 #include "app/MainWindow.h"
-#include "device/DeviceSequences.h"
 #include "device/DeviceSleep.h"
 #include "device/HidPlug.h"
 #include "store/DeviceDB.h"
@@ -45,7 +44,7 @@ void resetGlobalState()
     g.SetLanguageLCID(1033);
 
     ardel::setDeviceSleepHook({});
-    DeviceSequences::setReadBackFailureHook({});
+    MainWindow::setProgramEndHook({});
     MainWindow::setWallClock({});
     ViewTabKey::setFileChooser({});
     ViewTabKey::setMessageSink({});
@@ -64,7 +63,7 @@ StateFixture::StateFixture(DataHome home)
         DeviceDB::getDBInst()->closeDB();
         freshDataHome();
     }
-    DeviceSequences::setReadBackFailureHook([this](QWidget*) { ++readBackFailures; });
+    MainWindow::setProgramEndHook([this]() { ++readBackFailures; });
 }
 
 StateFixture::~StateFixture()

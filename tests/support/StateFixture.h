@@ -50,8 +50,9 @@ private:
 };
 
 // A test case's clean start: on construction and again on destruction the
-// global state is reset (resetGlobalState()); a read-back that gives up is
-// counted in readBackFailures instead of ending the test process.
+// global state is reset (resetGlobalState()); a read-back that gives up
+// counts its end of the program in readBackFailures instead of ending the
+// test process (its message still shows: answer it).
 class StateFixture
 {
 public:
@@ -77,7 +78,7 @@ private:
 // layer 0, no connected keyboards, English), the virtual
 // keyboard empty with the hot-plug layer's automatic sources off and the
 // device manager's list rebuilt, and every hook at its default (device
-// sleep, read-back failure, the main window's wall clock, the Key tab's
+// sleep, the main window's program end and wall clock, the Key tab's
 // layout-file dialogs and messages, the Macro tab's recording clock).
 void resetGlobalState();
 

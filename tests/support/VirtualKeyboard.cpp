@@ -345,6 +345,10 @@ void VirtualKeyboard::afterTransfer(Device* d)
     if (d->fw.vanishAfter > 0 && --d->fw.vanishAfter == 0) {
         d->fw.vanishAfter = -1;
         d->plugged = false;
+        d->fw.configInput.clear();
+        d->fw.screenInput.clear();
+        if (d->fw.onVanish)
+            d->fw.onVanish();
     }
 }
 

@@ -130,6 +130,7 @@ struct VFirmware
     QMap<int, AckFault> ackFaults;    // per command code
     std::function<VFault(const VTransfer&)> faultHook;
     int vanishAfter = -1;             // transfers left before the device vanishes
+    std::function<void()> onVanish;   // runs (under the keyboard's lock) when it has vanished
     bool failOpenConfig = false;
     bool failOpenScreen = false;
 

@@ -832,10 +832,13 @@ void ViewTabKey::addKeyMacro(KeyboardKey& key)
         if (m_keyboard)
             m_keyboard->setCurrentKeyValue(-1);
     } else {
+        // The store refused it (a read-only or damaged file): the legends
+        // show what the store holds, and the keyboard, which holds the same,
+        // gets no write built from a store that is out of step with it.
         if (m_keyboard)
             m_keyboard->setCurrentKeyValue(-1);
-        setTipKey(key.keyvalue, QString(), QString(), 0);
-        m_legends.remove(key.keyvalue);
+        loadKeyData();
+        return;
     }
     if (m_keyboard)
         m_keyboard->update();

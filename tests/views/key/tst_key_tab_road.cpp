@@ -7,6 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
 #include "DeviceFixture.h"
 #include "StateFixture.h"
 #include "KeyTabFixture.h"
@@ -125,6 +129,7 @@ private slots:
     void allZeroLayerZeroKeepsTheDefaults();
     void nextAndPreviousKeyboard();
     void macLegendsFollowTheNotification();
+    void anAssignmentTheStoreRefusesIsNotShown();
 };
 
 void TestKeyTabRoad::mainRoadOnAnArdel80()
@@ -330,6 +335,39 @@ void TestKeyTabRoad::macLegendsFollowTheNotification()
     VirtualKeyboard::instance().sendNotify(road.ids[0], 1);
     QTRY_COMPARE_WITH_TIMEOUT(v.legends().value(0xA2), QString("Cmd_L"), 5000);
     QCOMPARE(v.legends().value(0xA7), QString("Ctrl_R"));
+}
+
+void TestKeyTabRoad::anAssignmentTheStoreRefusesIsNotShown()
+{
+    // The store file stops taking rows (as a read-only file does): the new
+    // assignment is neither shown nor sent, so legend, store and keyboard
+    // stay in step.
+    Road road({ kArdel80 });
+    ViewTabKey& v = road.view();
+    QVERIFY(road.settle());
+    QCOMPARE(v.legends().value(kKeyA), QString("A"));
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/ardel80.db";
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(
+            "CREATE TRIGGER refuse BEFORE INSERT ON t_key_data BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    VirtualKeyboard::instance().clearLog();
+    road.spy->clear();
+    const QByteArray layerBefore = road.firmwareLayer(road.ids[0], 0);
+
+    QVERIFY(pressKey(v, kKeyA));
+    QVERIFY(pickBasic(v, kKeyB));
+    QCOMPARE(storedRow(kKeyA, 0).macrovalue, kKeyA);
+    QCOMPARE(v.legends().value(kKeyA), QString("A"));
+    QVERIFY(tasks(*road.spy).isEmpty());
+    QVERIFY(road.settle());
+    QVERIFY(road.commands().isEmpty());
+    QCOMPARE(road.firmwareLayer(road.ids[0], 0), layerBefore);
 }
 
 ARDEL_TEST_MAIN(TestKeyTabRoad)

@@ -478,11 +478,12 @@ void TestViewTabKey::refusedStoreWriteLeavesNoLegend()
     kv.spy->clear();
     DeviceDB::getDBInst()->closeDB();
     QVERIFY(pickBasic(*kv.view, kKeyB));
-    // Reported all the same; the key shows nothing.
-    QCOMPARE(tasks(*kv.spy), QList<int>{ 107 });
+    // Not reported (no layer write from a store that refused it); the
+    // legends show what the store holds: nothing.
+    QVERIFY(tasks(*kv.spy).isEmpty());
     const KEY_INFO* key = pictureKey(kv.view->keyboard(), kKeyA);
     QVERIFY(key->desc.isEmpty());
-    QCOMPARE(key->show_value, 0);
+    QCOMPARE(key->show_value, kKeyA);  // its own face, as for a key without a row
     QCOMPARE(kv.view->currentKey(), -1);
 }
 

@@ -1,0 +1,245 @@
+// A settings file that cannot be used: the user is told once per load why,
+// with its path; a damaged one may be moved aside for a fresh store that the
+// read-back fills; a store that cannot be read gets no read-back.
+
+#include "AppTestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <unistd.h>
+
+#include "app/Startup.h"
+#include "device/SupportedModels.h"
+#include "store/DeviceDB.h"
+
+using namespace apptest;
+
+namespace {
+
+constexpr int kArdel80 = 5;
+
+QString databaseFile(int type)
+{
+    return ardel::test::appDataDir() + QLatin1Char('/') + QString::fromUtf8(supportedModelByType(type)->database)
+        + QStringLiteral(".db");
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A real store file, made in a data home of its own, copied to path.
+void writeStoreFile(const QString& path)
+{
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    QVERIFY(ardel::test::freshStore(QStringLiteral("scratch")));
+    DeviceDB::getDBInst()->closeDB();
+    const QString scratch = ardel::test::appDataDir() + QStringLiteral("/scratch.db");
+    qputenv("XDG_DATA_HOME", home);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    QVERIFY(QFile::copy(scratch, path));
+}
+
+// A store file whose t_key_data has lost its row id and most columns.
+void writeMisshapenFile(const QString& path)
+{
+    writeStoreFile(path);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("misshapen"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE t_key_data")));
+        QVERIFY(QSqlQuery(db).exec(
+            QStringLiteral("CREATE TABLE t_key_data (id INTEGER PRIMARY KEY, profile INTEGER, keyvalue INTEGER)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("misshapen"));
+}
+
+QStringList asideFiles(const QString& path)
+{
+    const QFileInfo info(path);
+    return QDir(info.path()).entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+}
+
+int readRequests()
+{
+    return commandParams(0x10).size();
+}
+
+} // namespace
+
+class TestAppStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aDamagedFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("moveAside");
+        QTest::newRow("random bytes, moved aside") << "random" << true;
+        QTest::newRow("random bytes, kept") << "random" << false;
+        QTest::newRow("truncated, moved aside") << "truncated" << true;
+        QTest::newRow("misshapen t_key_data, moved aside") << "misshapen" << true;
+        QTest::newRow("misshapen t_key_data, kept") << "misshapen" << false;
+    }
+
+    void aDamagedFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, moveAside);
+        ShellFixture f({}, false);
+        const QString path = databaseFile(kArdel80);
+        if (kind == QLatin1String("random")) {
+            QByteArray junk(8192, '\0');
+            for (int i = 0; i < junk.size(); ++i)
+                junk[i] = char((i * 7919 + 13) & 0xFF);
+            writeFile(path, junk);
+        } else if (kind == QLatin1String("truncated")) {
+            // A real store file cut short after its first page.
+            writeStoreFile(path);
+            const QByteArray whole = readAll(path);
+            QVERIFY(whole.size() > 8192);
+            writeFile(path, whole.left(4096 + 100));
+        } else {
+            writeMisshapenFile(path);
+        }
+        const QByteArray before = readAll(path);
+        VirtualKeyboard::instance().plug(kArdel80);
+        ardel::hotplug::pollNow();
+
+        ModalAnswerer answer({moveAside ? 1 : 0});
+        f.createWindow();
+        MainWindow& w = *f.window;
+        QVERIFY(w.hasDevice());
+        // Told once, with the path.
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].title, QStringLiteral("Settings file"));
+        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("Settings file damaged")));
+        QVERIFY(answer.seen[0].text.contains(ardel::shownPath(path)));
+
+        if (moveAside) {
+            // The old file kept, byte for byte, beside a fresh one that the
+            // read-back filled.
+            const QStringList aside = asideFiles(path);
+            QCOMPARE(aside.size(), 1);
+            QCOMPARE(readAll(QFileInfo(path).path() + QLatin1Char('/') + aside.first()), before);
+            QCOMPARE(DeviceDB::getDBInst()->fileProblem(), DeviceDB::FileProblem::None);
+            QCOMPARE(readRequests(), 4);
+            QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 0), 0x04);
+        } else {
+            // Nothing read into it, nothing changed in it.
+            QVERIFY(asideFiles(path).isEmpty());
+            QCOMPARE(readRequests(), 0);
+            QCOMPARE(readAll(path), before);
+        }
+
+        // A replug of the same model is no new load: nothing is asked again.
+        const int id = f.ids.isEmpty() ? 1 : f.ids.first();
+        f.unplug(id);
+        f.drain();
+        f.replug(id);
+        f.drain();
+        QVERIFY(w.hasDevice());
+        QCOMPARE(answer.seen.size(), 1);
+        if (!moveAside)
+            QCOMPARE(readAll(path), before);
+    }
+
+    void aFileLockedByAnotherProgram()
+    {
+        if (qEnvironmentVariableIsSet("ARDEL_LOCK_CHILD")) {
+            // The other program: holds an exclusive lock until its input ends.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            db.setDatabaseName(qEnvironmentVariable("ARDEL_LOCK_CHILD"));
+            if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")))
+                std::printf("cannot lock\n");
+            else
+                std::printf("locked\n");
+            std::fflush(stdout);
+            char c;
+            while (::read(0, &c, 1) > 0) {
+            }
+            return;
+        }
+        ShellFixture f({}, false);
+        // A store file of the model, in a data home of its own.
+        QVERIFY(ardel::test::freshStore(QString::fromUtf8(supportedModelByType(kArdel80)->database)));
+        DeviceDB::getDBInst()->closeDB();
+        const QString path = databaseFile(kArdel80);
+        const QByteArray before = readAll(path);
+
+        QProcess holder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ARDEL_LOCK_CHILD"), path);
+        holder.setProcessEnvironment(env);
+        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("aFileLockedByAnotherProgram")});
+        QByteArray said;
+        while (!said.contains("locked\n") && holder.waitForReadyRead(20000))
+            said += holder.readAllStandardOutput();
+        QVERIFY2(said.contains("\nlocked\n"), said.constData());
+
+        VirtualKeyboard::instance().plug(kArdel80);
+        ardel::hotplug::pollNow();
+        ModalAnswerer answer;
+        f.createWindow();
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(20000));
+
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("Settings file locked by another program")));
+        QVERIFY(answer.seen[0].text.contains(ardel::shownPath(path)));
+        QCOMPARE(readRequests(), 0);
+        QVERIFY(asideFiles(path).isEmpty());
+        QCOMPARE(readAll(path), before);
+    }
+
+    void aReadOnlyFile()
+    {
+        if (::geteuid() == 0)
+            QSKIP("file permissions do not bind root");
+        ShellFixture f({}, false);
+        // A store file of the model, in a data home of its own.
+        QVERIFY(ardel::test::freshStore(QString::fromUtf8(supportedModelByType(kArdel80)->database)));
+        DeviceDB::getDBInst()->closeDB();
+        const QString path = databaseFile(kArdel80);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        VirtualKeyboard::instance().plug(kArdel80);
+        ardel::hotplug::pollNow();
+        ModalAnswerer answer;
+        f.createWindow();
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("Settings file is read-only")));
+        QVERIFY(answer.seen[0].text.contains(ardel::shownPath(path)));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void aUsableFileIsNotMentioned()
+    {
+        ShellFixture f({kArdel80}, false);
+        ModalAnswerer answer;
+        f.createWindow();
+        QVERIFY(answer.seen.isEmpty());
+        QCOMPARE(DeviceDB::getDBInst()->fileProblem(), DeviceDB::FileProblem::None);
+        QCOMPARE(readRequests(), 4);
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 0), 0x04);
+    }
+};
+
+ARDEL_TEST_MAIN(TestAppStore)
+#include "tst_app_store.moc"
