@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "device/CommandGroup.h"
 #include "device/DeviceComm.h"
 #include "device/DeviceProtocol.h"
 #include "device/DeviceSequences.h"
@@ -36,12 +37,6 @@ QDateTime localNow()
     return screenClock() ? screenClock()() : QDateTime::currentDateTime();
 }
 
-bool sendCommand(uint8_t command, uint8_t param = 0, uint16_t count = 0)
-{
-    const CommandFrame f = makeCommandFrame(command, param, count);
-    return DeviceComm::GetInst()->setDeviceData(f.data(), f.size(), true);
-}
-
 int configNumber(const QString& key)
 {
     QString text;
@@ -58,13 +53,14 @@ void sendClockGroup(int mode, int slot)
     DeviceComm* dc = DeviceComm::GetInst();
     const ardel::lcd::ClockReport report = ardel::lcd::buildClockReport(mode, slot, localNow());
     ardel::deviceSleep(30);
-    dc->lockDevice();
-    sendCommand(DeviceCommand::OpenWrite);
-    sendCommand(DeviceCommand::Clock, 0, 1);
-    dc->setDeviceData(report.data(), report.size(), false);
-    ardel::deviceSleep(30);
-    sendCommand(DeviceCommand::Close);
-    dc->unlockDevice();
+    {
+        CommandGroup group;
+        group.command(DeviceCommand::OpenWrite);
+        group.command(DeviceCommand::Clock, 0, 1);
+        dc->setDeviceData(report.data(), report.size(), false);
+        ardel::deviceSleep(30);
+        group.command(DeviceCommand::Close);
+    }
     ardel::deviceSleep(30);
 }
 
@@ -91,15 +87,13 @@ void MainWindow::trd_TFTTimeSync(int mode)
         configNumber(QStringLiteral("sleep_time")), configNumber(QStringLiteral("key_respondtime")),
         timeMode, dataMode);
 
-    DeviceComm* dc = DeviceComm::GetInst();
-    dc->lockDevice();
-    sendCommand(DeviceCommand::OpenWrite);
-    sendCommand(DeviceCommand::Settings, 0, 1);
+    CommandGroup group;
+    group.command(DeviceCommand::OpenWrite);
+    group.command(DeviceCommand::Settings, 0, 1);
     ardel::deviceSleep(30);
-    dc->setDeviceData(settings.data(), settings.size(), false);
+    DeviceComm::GetInst()->setDeviceData(settings.data(), settings.size(), false);
     ardel::deviceSleep(30);
-    sendCommand(DeviceCommand::Close);
-    dc->unlockDevice();
+    group.command(DeviceCommand::Close);
 }
 
 void MainWindow::trd_SetLEDRGB565Data()
@@ -134,10 +128,10 @@ void MainWindow::trd_SetLEDRGB565Data()
     const int pages = ardel::lcd::pageCount(g, rendered);
 
     DeviceComm* dc = DeviceComm::GetInst();
-    dc->lockDevice();
-    sendCommand(DeviceCommand::OpenWrite);
+    CommandGroup group;
+    group.command(DeviceCommand::OpenWrite);
     ardel::deviceSleep(35);
-    sendCommand(DeviceCommand::ScreenUpload, static_cast<uint8_t>(snapshot.targetSlot),
+    group.command(DeviceCommand::ScreenUpload, static_cast<uint8_t>(snapshot.targetSlot),
                 static_cast<uint16_t>(pages));
     ardel::deviceSleep(35);
 
@@ -163,8 +157,7 @@ void MainWindow::trd_SetLEDRGB565Data()
     else
         emit signal_lcddata_task(100);
     ardel::deviceSleep(80);
-    sendCommand(DeviceCommand::Close);
-    dc->unlockDevice();
+    group.command(DeviceCommand::Close);
 }
 
 void MainWindow::finishUpload()

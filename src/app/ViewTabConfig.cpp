@@ -237,7 +237,8 @@ void ViewTabConfig::storeSettingChoice(QComboBox* box, int index, const QString&
     if (m_loading)
         return;
     const int value = box->itemData(index).toInt();
-    if (!DeviceDB::getDBInst()->updateConfigData(kProfile, key, QString::number(value))) {
+    // A file that lacks the setting's row gets it, instead of losing the choice.
+    if (!DeviceDB::getDBInst()->storeConfigData(kProfile, key, QString::number(value))) {
         // The store refused it (a read-only file): the boxes show what it
         // holds again, and the keyboard keeps what it has.
         execute_task(505);

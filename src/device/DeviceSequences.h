@@ -16,6 +16,9 @@
 //
 // Every sequence tells whether all of its transfers succeeded; a failed
 // frame never stops a sequence, which always sends its closing commands.
+// A write whose store rows cannot be read sends nothing and returns false:
+// what an unusable store yields (no rows) must not replace what the
+// keyboard holds.
 class DeviceSequences
 {
 public:
@@ -39,7 +42,9 @@ public:
     // chunks, 0x02, 0xF0).
     static bool SetCustomMacroData(int profile, int layer);
 
-    // Writes layers 0..3 of a profile, each as a complete layer write.
+    // Writes layers 0..3 of a profile, each as a complete layer write; all
+    // four are read from the store first, and nothing is sent unless all
+    // four could be read.
     static bool ResetCustomMacroData(int profile);
 
     // The 256-byte buffer of a layer write: the 192-byte layer image (0x03

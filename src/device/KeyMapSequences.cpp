@@ -2,6 +2,7 @@
 
 #include "device/DeviceSequences.h"
 
+#include "device/CommandGroup.h"
 #include "device/DeviceComm.h"
 #include "device/DeviceProtocol.h"
 #include "device/DeviceSleep.h"
@@ -21,49 +22,32 @@ constexpr int kRetryPauseMs = 100;
 constexpr int kFunctionNone = 0x100;
 constexpr int kFiller = 0x03;
 
-bool sendCommand(uint8_t command, uint8_t param = 0, uint16_t count = 0)
+// The image of one layer from the store. False when the layer's rows could
+// not be read: an empty store must never reach the keyboard as a layer of
+// filler bytes.
+bool readLayerImage(int profile, int layer, QByteArray& image)
 {
-    const CommandFrame f = makeCommandFrame(command, param, count);
-    return DeviceComm::GetInst()->setDeviceData(f.data(), f.size(), true);
+    DeviceDB* db = DeviceDB::getDBInst();
+    QVector<KeyboardKey*> keys;
+    db->QueryKeyDataInfo(profile, layer, keys);
+    const bool read = db->lastReadOk();
+    image = DeviceSequences::buildLayerImage(keys);
+    qDeleteAll(keys);
+    return read;
 }
 
-// Holds the device lock for one command group.
-class GroupLock
+bool writeLayer(int layer, const QByteArray& image)
 {
-public:
-    GroupLock() { DeviceComm::GetInst()->lockDevice(); }
-    ~GroupLock() { release(); }
-    void release()
-    {
-        if (m_held) {
-            m_held = false;
-            DeviceComm::GetInst()->unlockDevice();
-        }
-    }
-
-private:
-    bool m_held = true;
-};
-
-bool writeLayer(int profile, int layer)
-{
-    QVector<KeyboardKey*> keys;
-    DeviceDB::getDBInst()->QueryKeyDataInfo(profile, layer, keys);
-    QByteArray image = DeviceSequences::buildLayerImage(keys);
-    qDeleteAll(keys);
-    keys.clear();
-
-    DeviceComm* dc = DeviceComm::GetInst();
-    GroupLock group;
-    bool ok = sendCommand(DeviceCommand::OpenWrite);
-    ok = sendCommand(DeviceCommand::WriteLayer, static_cast<uint8_t>(layer & 0xFF), 3) && ok;
-    ok = dc->setDeviceDatas(reinterpret_cast<const unsigned char*>(image.constData()),
-                            static_cast<size_t>(image.size()))
+    CommandGroup group;
+    bool ok = group.command(DeviceCommand::OpenWrite);
+    ok = group.command(DeviceCommand::WriteLayer, static_cast<uint8_t>(layer & 0xFF), 3) && ok;
+    ok = DeviceComm::GetInst()->setDeviceDatas(reinterpret_cast<const unsigned char*>(image.constData()),
+                                               static_cast<size_t>(image.size()))
         && ok;
     ardel::deviceSleep(30);
-    ok = sendCommand(DeviceCommand::Close) && ok;
+    ok = group.command(DeviceCommand::Close) && ok;
     ardel::deviceSleep(30);
-    ok = sendCommand(DeviceCommand::KeyMapDone) && ok;
+    ok = group.command(DeviceCommand::KeyMapDone) && ok;
     return ok;
 }
 
@@ -94,7 +78,7 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
 
     for (int layer = 0; layer < kLayers; ++layer) {
         unsigned char buf[kLayerBufferSize];
-        GroupLock group;
+        CommandGroup group;
         for (;;) {
             // A failed read leaves bytes behind: write the request anew.
             std::memset(buf, 0, sizeof buf);
@@ -110,7 +94,7 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
             if (++failures >= kMaxReadFailures)
                 return ReadBack::Failed;
         }
-        sendCommand(DeviceCommand::Close);
+        group.command(DeviceCommand::Close);
         group.release();
 
         if (layer == 0) {
@@ -149,13 +133,23 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
 
 bool DeviceSequences::SetCustomMacroData(int profile, int layer)
 {
-    return writeLayer(profile, layer);
+    QByteArray image;
+    if (!readLayerImage(profile, layer, image))
+        return false;
+    return writeLayer(layer, image);
 }
 
 bool DeviceSequences::ResetCustomMacroData(int profile)
 {
+    // All four layers are read before anything is sent, so that a store
+    // that fails half way leaves the keyboard as it was.
+    QByteArray images[kLayers];
+    for (int layer = 0; layer < kLayers; ++layer) {
+        if (!readLayerImage(profile, layer, images[layer]))
+            return false;
+    }
     bool ok = true;
     for (int layer = 0; layer < kLayers; ++layer)
-        ok = writeLayer(profile, layer) && ok;
+        ok = writeLayer(layer, images[layer]) && ok;
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "device/DeviceSequences.h"
 
+#include "device/CommandGroup.h"
 #include "device/DeviceComm.h"
 #include "device/DeviceProtocol.h"
 #include "device/DeviceSleep.h"
@@ -59,12 +60,6 @@ int mouseBit(int button)
     default:
         return 0;
     }
-}
-
-bool sendCommand(uint8_t command, uint8_t param = 0, uint16_t count = 0)
-{
-    const CommandFrame f = makeCommandFrame(command, param, count);
-    return DeviceComm::GetInst()->setDeviceData(f.data(), f.size(), true);
 }
 
 } // namespace
@@ -148,12 +143,13 @@ DeviceSequences::MacroImage DeviceSequences::buildMacroImage(const QVector<QVect
 bool DeviceSequences::SetMacroData()
 {
     DeviceDB* db = DeviceDB::getDBInst();
-    if (db->GetMacroCount() > kMaxMacroEvents)
+    const int stored = db->GetMacroCount();
+    if (!db->lastReadOk() || stored > kMaxMacroEvents)
         return false;
 
-    // A usable store always holds the 16 slots. No slots means the store
-    // could not be read: sending the empty image then would wipe the
-    // keyboard's macros, so nothing is sent.
+    // A usable store always holds the 16 slots. No slots, or events that
+    // could not be read, mean the store is not usable: sending the image
+    // then would wipe the keyboard's macros, so nothing is sent.
     QVector<MacroInfo*> macros;
     if (db->QueryAllMacroData(macros) == 0)
         return false;
@@ -162,6 +158,10 @@ bool DeviceSequences::SetMacroData()
     QVector<RecordInfo*> records;
     for (const MacroInfo* m : macros) {
         db->QueryMacroRecordData(m->macro_id, records);
+        if (!db->lastReadOk()) {
+            qDeleteAll(macros);
+            return false;
+        }
         QVector<RecordInfo> list;
         list.reserve(records.size());
         for (const RecordInfo* r : records)
@@ -179,17 +179,15 @@ bool DeviceSequences::SetMacroData()
     QByteArray buffer = image.bytes.left(image.chunks * kChunk);
     buffer.append(QByteArray(kChunk, '\0'));
 
-    DeviceComm* dc = DeviceComm::GetInst();
-    dc->lockDevice();
-    bool ok = sendCommand(DeviceCommand::OpenMacroWrite);
+    CommandGroup group;
+    bool ok = group.command(DeviceCommand::OpenMacroWrite);
     ardel::deviceSleep(5);
-    ok = sendCommand(DeviceCommand::MacroImage, 0, static_cast<uint16_t>(image.chunks)) && ok;
+    ok = group.command(DeviceCommand::MacroImage, 0, static_cast<uint16_t>(image.chunks)) && ok;
     ardel::deviceSleep(10);
-    ok = dc->setDeviceDatas(reinterpret_cast<const unsigned char*>(buffer.constData()),
-                            static_cast<size_t>(buffer.size()))
+    ok = DeviceComm::GetInst()->setDeviceDatas(reinterpret_cast<const unsigned char*>(buffer.constData()),
+                                               static_cast<size_t>(buffer.size()))
         && ok;
     ardel::deviceSleep(10);
-    ok = sendCommand(DeviceCommand::Close) && ok;
-    dc->unlockDevice();
+    ok = group.command(DeviceCommand::Close) && ok;
     return ok;
 }

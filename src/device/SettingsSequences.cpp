@@ -2,6 +2,7 @@
 
 #include "device/DeviceSequences.h"
 
+#include "device/CommandGroup.h"
 #include "device/DeviceComm.h"
 #include "device/DeviceProtocol.h"
 #include "device/DeviceSleep.h"
@@ -13,19 +14,17 @@ namespace {
 
 constexpr int kProfile = 1;
 
-bool sendCommand(uint8_t command, uint8_t param = 0, uint16_t count = 0)
-{
-    const CommandFrame f = makeCommandFrame(command, param, count);
-    return DeviceComm::GetInst()->setDeviceData(f.data(), f.size(), true);
-}
-
-int configNumber(const QString& key)
+// A configuration value as a number (0 when missing or not a number);
+// false when it could not be read.
+bool configNumber(const QString& key, int& number)
 {
     QString text;
-    DeviceDB::getDBInst()->readConfigData(kProfile, key, text);
+    if (!DeviceDB::getDBInst()->readConfigData(kProfile, key, text))
+        return false;
     bool ok = false;
     const int value = text.toInt(&ok);
-    return ok ? value : 0;
+    number = ok ? value : 0;
+    return true;
 }
 
 } // namespace
@@ -65,36 +64,38 @@ bool DeviceSequences::SetLightModeData()
 {
     DeviceDB* db = DeviceDB::getDBInst();
     const int mode = db->GetCurSelLightMode(kProfile);
+    if (!db->lastReadOk())
+        return false;
     LightInfo info;
     if (!db->GetLightModeData(kProfile, mode, info))
         return false;
     const Report report = buildLightingReport(mode, info);
 
-    DeviceComm* dc = DeviceComm::GetInst();
-    dc->lockDevice();
-    bool ok = sendCommand(DeviceCommand::OpenWrite);
-    ok = sendCommand(DeviceCommand::Lighting, 0, 1) && ok;
-    ok = dc->sendDataReport(report.data(), report.size()) && ok;
+    CommandGroup group;
+    bool ok = group.command(DeviceCommand::OpenWrite);
+    ok = group.command(DeviceCommand::Lighting, 0, 1) && ok;
+    ok = DeviceComm::GetInst()->sendDataReport(report.data(), report.size()) && ok;
     ardel::deviceSleep(30);
-    ok = sendCommand(DeviceCommand::Close) && ok;
-    dc->unlockDevice();
+    ok = group.command(DeviceCommand::Close) && ok;
     return ok;
 }
 
 bool DeviceSequences::SetKeyboardData()
 {
     // Each value is read into a text of its own, so a missing row reads 0.
-    const Report report =
-        buildKeyboardSettingsReport(configNumber(QStringLiteral("sleep_time")),
-                                    configNumber(QStringLiteral("key_respondtime")));
+    // Values that could not be read send nothing.
+    int sleepTime = 0;
+    int keyResponseTime = 0;
+    if (!configNumber(QStringLiteral("sleep_time"), sleepTime)
+        || !configNumber(QStringLiteral("key_respondtime"), keyResponseTime))
+        return false;
+    const Report report = buildKeyboardSettingsReport(sleepTime, keyResponseTime);
 
-    DeviceComm* dc = DeviceComm::GetInst();
-    dc->lockDevice();
-    bool ok = sendCommand(DeviceCommand::OpenWrite);
-    ok = sendCommand(DeviceCommand::Settings, 1, 1) && ok;
-    ok = dc->sendDataReport(report.data(), report.size()) && ok;
+    CommandGroup group;
+    bool ok = group.command(DeviceCommand::OpenWrite);
+    ok = group.command(DeviceCommand::Settings, 1, 1) && ok;
+    ok = DeviceComm::GetInst()->sendDataReport(report.data(), report.size()) && ok;
     ardel::deviceSleep(30);
-    ok = sendCommand(DeviceCommand::Close) && ok;
-    dc->unlockDevice();
+    ok = group.command(DeviceCommand::Close) && ok;
     return ok;
 }

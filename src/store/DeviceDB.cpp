@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QVariant>
 
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -34,6 +35,12 @@ int readInt(const QSqlQuery& q, const char* column)
     return q.value(QLatin1String(column)).toInt();
 }
 
+// A row id column: SQLite's 64-bit row id.
+qint64 readId(const QSqlQuery& q, const char* column)
+{
+    return q.value(QLatin1String(column)).toLongLong();
+}
+
 // Colours are kept as unsigned 32-bit ARGB values. Rows written whole hold
 // them as non-negative numbers, the single-column update as signed ones; both
 // give back the same 32 bits.
@@ -42,70 +49,91 @@ quint32 readColor(const QSqlQuery& q, const char* column)
     return static_cast<quint32>(q.value(QLatin1String(column)).toLongLong() & 0xFFFFFFFFLL);
 }
 
-// The complete schema of a profile database, in creation order. The index
-// statement after t_custommodergb_data names an index that t_customrgb_data
-// already owns, so it creates nothing; stored files have always looked so.
-const char* const kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS t_configdata (config_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "profile INTEGER, key TEXT, value TEXT)",
-
-    "CREATE TABLE IF NOT EXISTS t_light_data (light_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "profile INTEGER, name TEXT, mode INTEGER, brightness INTEGER, speed INTEGER, "
-    "direction INTEGER, colorful INTEGER, colorindex INTEGER, color_value INTEGER, "
-    "config_func INTEGER, reserved INTEGER, status INTEGER)",
-    "CREATE INDEX IF NOT EXISTS lightindex ON t_light_data (light_id)",
-
-    "CREATE TABLE IF NOT EXISTS t_key_rgb_data (rgb_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "light_id INTEGER, keycode INTEGER, rgbvalue INTEGER)",
-    "CREATE INDEX IF NOT EXISTS rgbindex ON t_key_rgb_data (rgb_id)",
-
-    "CREATE TABLE IF NOT EXISTS t_keyprofile (profile_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "name TEXT, app TEXT, type INTEGER)",
-    "CREATE INDEX IF NOT EXISTS keyprofileindex ON t_keyprofile (profile_id)",
-
-    "CREATE TABLE IF NOT EXISTS t_key_data (key_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "profile INTEGER, keyvalue INTEGER, fnlayer INTEGER, layoutkeyvalue INTEGER, "
-    "layoutkeydesc TEXT, macrotype INTEGER, macrovalue INTEGER, macro2value INTEGER, "
-    "macro3value INTEGER, macrodesc TEXT)",
-    "CREATE INDEX IF NOT EXISTS keyindex ON t_key_data (key_id)",
-
-    "CREATE TABLE IF NOT EXISTS t_macro_data (macro_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "play_times INTEGER, delay_type INTEGER, delay_time INTEGER, name TEXT)",
-    "CREATE INDEX IF NOT EXISTS macroidindex ON t_macro_data (macro_id)",
-
-    "CREATE TABLE IF NOT EXISTS t_macrorecord (record_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "macro_id INTEGER, type INTEGER, record_index INTEGER, \"desc\" TEXT, value INTEGER)",
-    "CREATE INDEX IF NOT EXISTS macrorecordindex ON t_macrorecord (record_id)",
-
-    "CREATE TABLE IF NOT EXISTS t_key_otherdata (macro_value INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "macro_desc TEXT, param TEXT, type INTEGER)",
-    "CREATE INDEX IF NOT EXISTS otheridindex ON t_key_otherdata (macro_value)",
-
-    "CREATE TABLE IF NOT EXISTS t_customlight_data (customlight_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "profile INTEGER, name TEXT, speed INTEGER, brightness INTEGER)",
-    "CREATE INDEX IF NOT EXISTS customlightindex ON t_customlight_data (customlight_id)",
-
-    "CREATE TABLE IF NOT EXISTS t_customrgb_data (customrgb_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "customlight_id INTEGER, keycode INTEGER, rgbvalue INTEGER, light_mode INTEGER, "
-    "colortype INTEGER, light_type INTEGER)",
-    "CREATE INDEX IF NOT EXISTS customrgbindex ON t_customrgb_data (customrgb_id)",
-
-    "CREATE TABLE IF NOT EXISTS t_custommodergb_data (customrgb_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "customlight_id INTEGER, keycode INTEGER, rgbvalue INTEGER, light_mode INTEGER, "
-    "colortype INTEGER, light_type INTEGER)",
-    "CREATE INDEX IF NOT EXISTS customrgbindex ON t_custommodergb_data (customrgb_id)",
-
-    "CREATE TABLE IF NOT EXISTS t_musiclayer_data (layer_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "profile INTEGER, name TEXT, deviceindex INTEGER, foremode INTEGER, fore_amplitude INTEGER, "
-    "backmode INTEGER, backb_right INTEGER, sel INTEGER)",
-    "CREATE INDEX IF NOT EXISTS musiclayerindex ON t_musiclayer_data (layer_id)",
-
-    "CREATE TABLE IF NOT EXISTS t_ledlayer_data (led_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "profile INTEGER, type INTEGER, name TEXT, frame_size INTEGER, file_dir TEXT, first_file TEXT)",
-
-    "CREATE TABLE IF NOT EXISTS t_ledframe_data (frame_id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "led_id INTEGER, name TEXT, delay_time INTEGER, frame_index INTEGER, file_name TEXT)",
+// The complete schema of a profile database, in creation order: each table
+// with its column definitions and the index statement that follows it. The
+// index statement after t_custommodergb_data names an index that
+// t_customrgb_data already owns, so it creates nothing; stored files have
+// always looked so.
+struct TableSchema
+{
+    const char* name;
+    const char* columns;
+    const char* index;   // nullptr: none
 };
+
+const TableSchema kSchema[] = {
+    {"t_configdata", "config_id INTEGER PRIMARY KEY AUTOINCREMENT, profile INTEGER, key TEXT, value TEXT",
+     nullptr},
+    {"t_light_data",
+     "light_id INTEGER PRIMARY KEY AUTOINCREMENT, profile INTEGER, name TEXT, mode INTEGER, "
+     "brightness INTEGER, speed INTEGER, direction INTEGER, colorful INTEGER, colorindex INTEGER, "
+     "color_value INTEGER, config_func INTEGER, reserved INTEGER, status INTEGER",
+     "CREATE INDEX IF NOT EXISTS lightindex ON t_light_data (light_id)"},
+    {"t_key_rgb_data", "rgb_id INTEGER PRIMARY KEY AUTOINCREMENT, light_id INTEGER, keycode INTEGER, "
+                       "rgbvalue INTEGER",
+     "CREATE INDEX IF NOT EXISTS rgbindex ON t_key_rgb_data (rgb_id)"},
+    {"t_keyprofile", "profile_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, app TEXT, type INTEGER",
+     "CREATE INDEX IF NOT EXISTS keyprofileindex ON t_keyprofile (profile_id)"},
+    {"t_key_data",
+     "key_id INTEGER PRIMARY KEY AUTOINCREMENT, profile INTEGER, keyvalue INTEGER, fnlayer INTEGER, "
+     "layoutkeyvalue INTEGER, layoutkeydesc TEXT, macrotype INTEGER, macrovalue INTEGER, "
+     "macro2value INTEGER, macro3value INTEGER, macrodesc TEXT",
+     "CREATE INDEX IF NOT EXISTS keyindex ON t_key_data (key_id)"},
+    {"t_macro_data", "macro_id INTEGER PRIMARY KEY AUTOINCREMENT, play_times INTEGER, delay_type INTEGER, "
+                     "delay_time INTEGER, name TEXT",
+     "CREATE INDEX IF NOT EXISTS macroidindex ON t_macro_data (macro_id)"},
+    {"t_macrorecord", "record_id INTEGER PRIMARY KEY AUTOINCREMENT, macro_id INTEGER, type INTEGER, "
+                      "record_index INTEGER, \"desc\" TEXT, value INTEGER",
+     "CREATE INDEX IF NOT EXISTS macrorecordindex ON t_macrorecord (record_id)"},
+    {"t_key_otherdata", "macro_value INTEGER PRIMARY KEY AUTOINCREMENT, macro_desc TEXT, param TEXT, type INTEGER",
+     "CREATE INDEX IF NOT EXISTS otheridindex ON t_key_otherdata (macro_value)"},
+    {"t_customlight_data", "customlight_id INTEGER PRIMARY KEY AUTOINCREMENT, profile INTEGER, name TEXT, "
+                           "speed INTEGER, brightness INTEGER",
+     "CREATE INDEX IF NOT EXISTS customlightindex ON t_customlight_data (customlight_id)"},
+    {"t_customrgb_data", "customrgb_id INTEGER PRIMARY KEY AUTOINCREMENT, customlight_id INTEGER, "
+                         "keycode INTEGER, rgbvalue INTEGER, light_mode INTEGER, colortype INTEGER, "
+                         "light_type INTEGER",
+     "CREATE INDEX IF NOT EXISTS customrgbindex ON t_customrgb_data (customrgb_id)"},
+    {"t_custommodergb_data", "customrgb_id INTEGER PRIMARY KEY AUTOINCREMENT, customlight_id INTEGER, "
+                             "keycode INTEGER, rgbvalue INTEGER, light_mode INTEGER, colortype INTEGER, "
+                             "light_type INTEGER",
+     "CREATE INDEX IF NOT EXISTS customrgbindex ON t_custommodergb_data (customrgb_id)"},
+    {"t_musiclayer_data", "layer_id INTEGER PRIMARY KEY AUTOINCREMENT, profile INTEGER, name TEXT, "
+                          "deviceindex INTEGER, foremode INTEGER, fore_amplitude INTEGER, backmode INTEGER, "
+                          "backb_right INTEGER, sel INTEGER",
+     "CREATE INDEX IF NOT EXISTS musiclayerindex ON t_musiclayer_data (layer_id)"},
+    {"t_ledlayer_data", "led_id INTEGER PRIMARY KEY AUTOINCREMENT, profile INTEGER, type INTEGER, name TEXT, "
+                        "frame_size INTEGER, file_dir TEXT, first_file TEXT",
+     nullptr},
+    {"t_ledframe_data", "frame_id INTEGER PRIMARY KEY AUTOINCREMENT, led_id INTEGER, name TEXT, "
+                        "delay_time INTEGER, frame_index INTEGER, file_name TEXT",
+     nullptr},
+};
+
+// The lookup of one key on one layer (every key write deletes by it, the
+// read-back reads by it). Not part of the file format: a file without it
+// works the same, only slower, so a file that cannot take it (read-only)
+// is used without it.
+const char* const kKeyLookupIndex =
+    "CREATE INDEX IF NOT EXISTS keylookupindex ON t_key_data (profile, fnlayer, keyvalue)";
+
+QString createStatement(const TableSchema& table)
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + QLatin1String(table.name) + QStringLiteral(" (")
+        + QLatin1String(table.columns) + QLatin1Char(')');
+}
+
+// The column names of a table, lower case as SQLite compares them.
+QStringList columnNames(const TableSchema& table)
+{
+    QStringList names;
+    for (const QString& definition : QString::fromLatin1(table.columns).split(QLatin1Char(','))) {
+        QString name = definition.trimmed().section(QLatin1Char(' '), 0, 0);
+        name.remove(QLatin1Char('"'));
+        names << name.toLower();
+    }
+    return names;
+}
 
 // Tables emptied by the factory reset, in order (t_ledframe_data is kept).
 const char* const kClearedTables[] = {
@@ -217,60 +245,104 @@ DeviceDB::DeviceDB()
 
 DeviceDB::~DeviceDB()
 {
+    dropStatements();
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
 }
 
-bool DeviceDB::prepare(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values)
+QSqlQuery* DeviceDB::statement(const QString& sql)
 {
     if (!m_db.isValid() || !m_db.isOpen())
-        return false;
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    return true;
+        return nullptr;
+    auto it = m_statements.constFind(sql);
+    if (it != m_statements.constEnd())
+        return it.value();
+    auto* q = new QSqlQuery(m_db);
+    // This instance outlives Qt's own statics (it is made before them), and
+    // a query deleted after those cannot free its result. The connection and
+    // its statements are therefore closed at exit, by a handler registered
+    // after Qt's statics exist (so it runs before they go), also when the
+    // program ends through exit().
+    static const bool closedAtExit = std::atexit([] { DeviceDB::getDBInst()->closeDB(); }) == 0;
+    Q_UNUSED(closedAtExit);
+    if (!q->prepare(sql)) {
+        delete q;
+        return nullptr;
+    }
+    m_statements.insert(sql, q);
+    return q;
 }
 
-bool DeviceDB::exec(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values)
+QSqlQuery* DeviceDB::exec(const QString& sql, std::initializer_list<QVariant> values)
 {
-    return prepare(q, sql, values) && q.exec();
+    QSqlQuery* q = statement(sql);
+    if (!q)
+        return nullptr;
+    int position = 0;
+    for (const QVariant& v : values)
+        q->bindValue(position++, v);
+    if (!q->exec()) {
+        // Prepared again on its next use (the schema may have changed).
+        m_statements.remove(sql);
+        delete q;
+        return nullptr;
+    }
+    return q;
+}
+
+void DeviceDB::dropStatements()
+{
+    qDeleteAll(m_statements);
+    m_statements.clear();
 }
 
 bool DeviceDB::run(const QString& sql, std::initializer_list<QVariant> values)
 {
-    QSqlQuery q(m_db);
-    return exec(q, sql, values);
+    QSqlQuery* q = exec(sql, values);
+    if (!q)
+        return false;
+    q->finish();
+    return true;
 }
 
 int DeviceDB::count(const QString& sql, std::initializer_list<QVariant> values)
 {
-    QSqlQuery q(m_db);
-    if (!exec(q, sql, values) || !q.next())
+    QSqlQuery* q = exec(sql, values);
+    m_lastReadOk = q && q->next();
+    if (!q)
         return 0;
-    return q.value(0).toInt();
+    const int n = m_lastReadOk ? q->value(0).toInt() : 0;
+    q->finish();
+    return n;
 }
 
-int DeviceDB::insert(const QString& sql, std::initializer_list<QVariant> values)
+qint64 DeviceDB::insert(const QString& sql, std::initializer_list<QVariant> values)
 {
-    QSqlQuery q(m_db);
-    if (!exec(q, sql, values))
+    QSqlQuery* q = exec(sql, values);
+    if (!q)
         return 0;
-    return q.lastInsertId().toInt();
+    const qint64 id = q->lastInsertId().toLongLong();
+    q->finish();
+    return id;
 }
 
 bool DeviceDB::eachRow(const QString& sql, std::initializer_list<QVariant> values, const RowReader& onRow,
                        bool firstOnly)
 {
-    QSqlQuery q(m_db);
-    if (!exec(q, sql, values))
+    QSqlQuery* q = exec(sql, values);
+    if (!q) {
+        m_lastReadOk = false;
         return false;
-    while (q.next()) {
-        onRow(q);
+    }
+    while (q->next()) {
+        onRow(*q);
         if (firstOnly)
             break;
     }
-    return true;
+    // A row that could not be stepped to (a damaged page) fails the read.
+    m_lastReadOk = q->lastError().type() == QSqlError::NoError;
+    q->finish();
+    return m_lastReadOk;
 }
 
 bool DeviceDB::firstRow(const QString& sql, std::initializer_list<QVariant> values, const RowReader& onRow)
@@ -288,7 +360,12 @@ int DeviceDB::readRecords(const QString& sql, std::initializer_list<QVariant> va
         fill(q, *record);
         list.append(record);
     });
-    return ran ? list.size() : 0;
+    if (!ran) {
+        qDeleteAll(list);
+        list.clear();
+        return 0;
+    }
+    return list.size();
 }
 
 // ---------------------------------------------------------------------------
@@ -299,14 +376,11 @@ bool DeviceDB::initDB(QString name)
     const QString defaultName = QLatin1String(QSqlDatabase::defaultConnection);
     if (!QSqlDatabase::contains(defaultName)) {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    } else {
-        if (!m_db.isValid())
-            m_db = QSqlDatabase::database(defaultName, false);
-        if (m_db.isOpen())
-            m_db.close();
+    } else if (!m_db.isValid()) {
+        m_db = QSqlDatabase::database(defaultName, false);
     }
+    closeDB();
     m_usable = false;
-    m_txDepth = 0;
     m_lastName = name;
 
     // The name becomes part of a path: it must stay a plain file name
@@ -320,36 +394,30 @@ bool DeviceDB::initDB(QString name)
 
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".db");
     m_db.setDatabaseName(path);
+    // A file another program holds locked is told at once rather than after
+    // SQLite's default five seconds of waiting on the GUI thread; a second
+    // copy of this program never gets this far (it stops at its lock file).
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
     if (!m_db.open())
         return false;
 
-    // A file that SQLite cannot read as a database (garbage, truncated) is
-    // left exactly as it is and the store stays closed.
+    // A file that SQLite cannot read as a database (garbage, truncated), or
+    // whose tables are not shaped as ours, is left exactly as it is and the
+    // store stays closed.
     bool sound = false;
-    {
-        QSqlQuery check(m_db);
-        if (exec(check, QStringLiteral("PRAGMA quick_check")) && check.next())
-            sound = check.value(0).toString() == QLatin1String("ok");
+    if (QSqlQuery* check = exec(QStringLiteral("PRAGMA quick_check"))) {
+        sound = check->next() && check->value(0).toString() == QLatin1String("ok");
+        check->finish();
     }
-    if (!sound) {
-        m_db.close();
-        return false;
-    }
-
-    // An empty file, or one left half-built by an interrupted first start,
-    // gets its missing tables; the seed rows go only into a file that had
-    // no tables at all.
-    QSqlQuery tables(m_db);
-    if (!exec(tables, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"))
-        || !tables.next()) {
-        m_db.close();
-        return false;
-    }
-    const bool empty = tables.value(0).toInt() == 0;
-    tables.finish();
-
-    if (!buildSchemaAndSeed(empty)) {
-        m_db.close();
+    QStringList existing;
+    if (sound)
+        existing = existingTables(sound);
+    if (!sound || !tablesHaveTheirColumns(existing)
+        // An empty file, or one left half-built (a first start that was
+        // cut short, a table dropped), gets its missing tables, each with
+        // the seed rows a new file has.
+        || !buildSchemaAndSeed(existing, false)) {
+        closeDB();
         return false;
     }
     m_usable = true;
@@ -369,6 +437,9 @@ DeviceDB::FileProblem DeviceDB::fileProblem(QString* path)
         return m_usable ? FileProblem::None : FileProblem::NotWritable;
     if (!info.isReadable() || !info.isWritable() || !QFileInfo(dir).isWritable())
         return FileProblem::NotWritable;
+    // The open that just succeeded checked the file and its tables already.
+    if (m_usable)
+        return FileProblem::None;
 
     // A look of its own on the file: read only, no waiting for a lock.
     const QString probeName = QStringLiteral("ardel_store_probe");
@@ -402,49 +473,29 @@ DeviceDB::FileProblem DeviceDB::fileProblem(QString* path)
 
 bool DeviceDB::missingColumns(const QSqlDatabase& file)
 {
-    // The tables as a new file has them, built in memory, against the
-    // file's: a table that lacks a column makes its operations fail.
-    const QString refName = QStringLiteral("ardel_store_schema");
-    bool missing = false;
-    {
-        QSqlDatabase ref = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), refName);
-        ref.setDatabaseName(QStringLiteral(":memory:"));
-        if (ref.open()) {
-            for (const char* statement : kSchema)
-                QSqlQuery(ref).exec(QLatin1String(statement));
-            const auto columns = [](const QSqlDatabase& db, const QString& table) {
-                QStringList names;
-                QSqlQuery q(db);
-                if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
-                    while (q.next())
-                        names.append(q.value(1).toString());
-                }
-                return names;
-            };
-            QSqlQuery tables(ref);
-            tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                       "AND name NOT LIKE 'sqlite_%'"));
-            while (!missing && tables.next()) {
-                const QString table = tables.value(0).toString();
-                const QStringList have = columns(file, table);
-                if (have.isEmpty())
-                    continue;  // a missing table is made again by the next open
-                for (const QString& column : columns(ref, table)) {
-                    if (!have.contains(column)) {
-                        missing = true;
-                        break;
-                    }
-                }
-            }
+    // The file's tables against the columns a new file gives them: a table
+    // that lacks a column makes its operations fail. A missing table is made
+    // again by the next open.
+    for (const TableSchema& table : kSchema) {
+        QStringList have;
+        QSqlQuery q(file);
+        if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QLatin1String(table.name)))) {
+            while (q.next())
+                have.append(q.value(1).toString().toLower());
         }
-        ref.close();
+        if (have.isEmpty())
+            continue;
+        for (const QString& column : columnNames(table)) {
+            if (!have.contains(column))
+                return true;
+        }
     }
-    QSqlDatabase::removeDatabase(refName);
-    return missing;
+    return false;
 }
 
 void DeviceDB::closeDB()
 {
+    dropStatements();
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
     m_txDepth = 0;
@@ -455,7 +506,7 @@ bool DeviceDB::openDB()
     // Only a file that the last initDB accepted is opened again.
     if (!m_db.isValid() || !m_usable)
         return false;
-    m_txDepth = 0;
+    closeDB();
     return m_db.open();
 }
 
@@ -466,21 +517,71 @@ void DeviceDB::createTable()
         return;
     if (!m_db.isOpen() && !m_db.open())
         return;
-    buildSchemaAndSeed(true);
+    bool ok = false;
+    const QStringList existing = existingTables(ok);
+    if (ok)
+        buildSchemaAndSeed(existing, true);
 }
 
-bool DeviceDB::buildSchemaAndSeed(bool seed)
+QStringList DeviceDB::existingTables(bool& ok)
+{
+    QStringList names;
+    ok = eachRow(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"), {},
+                 [&names](const QSqlQuery& q) { names << q.value(0).toString(); });
+    return names;
+}
+
+bool DeviceDB::tablesHaveTheirColumns(const QStringList& existing)
+{
+    for (const TableSchema& table : kSchema) {
+        if (!existing.contains(QString::fromLatin1(table.name).toLower()))
+            continue;
+        QStringList columns;
+        if (!eachRow(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)"), {QLatin1String(table.name)},
+                     [&columns](const QSqlQuery& q) { columns << q.value(0).toString(); }))
+            return false;
+        for (const QString& column : columnNames(table)) {
+            if (!columns.contains(column))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool DeviceDB::buildSchemaAndSeed(const QStringList& existing, bool seedAll)
 {
     Savepoint sp(*this, "schema");
     if (!sp.ok())
         return false;
-    for (const char* statement : kSchema) {
-        if (!run(QLatin1String(statement)))
+    bool newMacroSlots = seedAll;
+    bool newConfig = seedAll;
+    for (const TableSchema& table : kSchema) {
+        const QString name = QLatin1String(table.name);
+        const bool created = !existing.contains(name.toLower());
+        if (!run(createStatement(table)))
             return false;
+        if (table.index && !run(QLatin1String(table.index)))
+            return false;
+        if (created && name == QLatin1String("t_macro_data"))
+            newMacroSlots = true;
+        if (created && name == QLatin1String("t_configdata"))
+            newConfig = true;
     }
-    if (seed && !seedRows())
+    // The seed rows of the tables created here, in the order of a new file.
+    if (newMacroSlots && !seedMacroSlots())
         return false;
+    if (newConfig && !seedConfig(1))
+        return false;
+    addLookupIndex();
     return sp.commit();
+}
+
+void DeviceDB::addLookupIndex()
+{
+    // Where the file cannot take it (read-only), it is done without.
+    Savepoint sp(*this, "key_lookup");
+    if (sp.ok() && run(QLatin1String(kKeyLookupIndex)))
+        sp.commit();
 }
 
 void DeviceDB::initDatabase()
@@ -492,11 +593,16 @@ void DeviceDB::initDatabase()
 
 bool DeviceDB::seedRows()
 {
+    return seedMacroSlots() && seedConfig(1);
+}
+
+bool DeviceDB::seedMacroSlots()
+{
     for (int i = 0; i < kMacroSlots; ++i) {
         if (InserMacroData(QStringLiteral("M") + QString::number(i)) == 0)
             return false;
     }
-    return seedConfig(1);
+    return true;
 }
 
 void DeviceDB::clearTable()
@@ -520,7 +626,7 @@ void DeviceDB::setDefaultProfile(QString name)
     m_defaultProfile = name;
 }
 
-int DeviceDB::InserMacroData(QString name)
+qint64 DeviceDB::InserMacroData(QString name)
 {
     return insert(QStringLiteral("INSERT INTO t_macro_data (play_times, delay_type, delay_time, name) "
                                  "VALUES (?, ?, ?, ?)"),
@@ -578,6 +684,18 @@ bool DeviceDB::updateConfigData(int profile, QString key, QString value)
                {textValue(value), profile, textValue(key)});
 }
 
+bool DeviceDB::storeConfigData(int profile, QString key, QString value)
+{
+    QSqlQuery* q = exec(QStringLiteral("UPDATE t_configdata SET value = ? WHERE profile = ? AND key = ?"),
+                        {textValue(value), profile, textValue(key)});
+    if (!q)
+        return false;
+    const int changed = q->numRowsAffected();
+    q->finish();
+    // The update changed nothing, so a failed insert loses nothing either.
+    return changed > 0 || writeConfigData(profile, key, value);
+}
+
 // ---------------------------------------------------------------------------
 // Key assignments
 
@@ -585,7 +703,7 @@ namespace {
 
 void fillKey(const QSqlQuery& q, KeyboardKey& key)
 {
-    key.key_id = readInt(q, "key_id");
+    key.key_id = readId(q, "key_id");
     key.profile = readInt(q, "profile");
     key.keyvalue = readInt(q, "keyvalue");
     key.fnlayer = readInt(q, "fnlayer");
@@ -605,7 +723,7 @@ void fillKeyValue(const QSqlQuery& q, KeyboardKey& key)
 
 } // namespace
 
-bool DeviceDB::storeKey(const KeyboardKey& key, int& newId)
+bool DeviceDB::storeKey(const KeyboardKey& key, qint64& newId)
 {
     newId = 0;
     if (key.keyvalue == 0)
@@ -622,7 +740,7 @@ bool DeviceDB::storeKey(const KeyboardKey& key, int& newId)
     if (key.macrovalue == 0)
         return sp.commit();
 
-    const int id = insert(
+    const qint64 id = insert(
         QStringLiteral("INSERT INTO t_key_data (profile, keyvalue, fnlayer, layoutkeyvalue, layoutkeydesc, "
                        "macrotype, macrovalue, macro2value, macro3value, macrodesc) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -634,9 +752,9 @@ bool DeviceDB::storeKey(const KeyboardKey& key, int& newId)
     return true;
 }
 
-int DeviceDB::InsertKeyData(KeyboardKey key)
+qint64 DeviceDB::InsertKeyData(KeyboardKey key)
 {
-    int id = 0;
+    qint64 id = 0;
     storeKey(key, id);
     return id;
 }
@@ -659,7 +777,7 @@ bool DeviceDB::InsertKeyData(QVector<KeyboardKey> keys)
     if (!sp.ok())
         return false;
     bool all = true;
-    int id = 0;
+    qint64 id = 0;
     for (const KeyboardKey& key : keys) {
         if (!storeKey(key, id))
             all = false;
@@ -720,7 +838,7 @@ namespace {
 
 void fillLight(const QSqlQuery& q, LightInfo& info)
 {
-    info.light_id = readInt(q, "light_id");
+    info.light_id = readId(q, "light_id");
     info.profile = readInt(q, "profile");
     info.name = readText(q, "name");
     info.mode = readInt(q, "mode");
@@ -748,7 +866,7 @@ int DeviceDB::GetLightModeCount(int profile)
     return count(QStringLiteral("SELECT count(*) FROM t_light_data WHERE profile = ?"), {profile});
 }
 
-int DeviceDB::InsertLightData(LightInfo& info)
+qint64 DeviceDB::InsertLightData(LightInfo& info)
 {
     QMutexLocker lock(&m_mutex);
     return insert(QStringLiteral("INSERT INTO t_light_data (profile, name, mode, brightness, speed, direction, "
@@ -847,7 +965,7 @@ namespace {
 
 void fillMacro(const QSqlQuery& q, MacroInfo& info)
 {
-    info.macro_id = readInt(q, "macro_id");
+    info.macro_id = readId(q, "macro_id");
     info.play_times = readInt(q, "play_times");
     info.delay_type = readInt(q, "delay_type");
     info.delay_time = readInt(q, "delay_time");
@@ -856,8 +974,8 @@ void fillMacro(const QSqlQuery& q, MacroInfo& info)
 
 void fillRecord(const QSqlQuery& q, RecordInfo& info)
 {
-    info.record_id = readInt(q, "record_id");
-    info.macro_id = readInt(q, "macro_id");
+    info.record_id = readId(q, "record_id");
+    info.macro_id = readId(q, "macro_id");
     info.type = readInt(q, "type");
     info.record_index = readInt(q, "record_index");
     info.value = readInt(q, "value");
@@ -873,7 +991,7 @@ bool DeviceDB::ModifyMacroInfo(MacroInfo& info)
                {info.play_times, info.delay_type, info.delay_time, info.macro_id});
 }
 
-bool DeviceDB::QueryMacroData(int macro_id, MacroInfo& info)
+bool DeviceDB::QueryMacroData(qint64 macro_id, MacroInfo& info)
 {
     return firstRow(QStringLiteral("SELECT * FROM t_macro_data WHERE macro_id = ?"), {macro_id},
                     [&info](const QSqlQuery& q) { fillMacro(q, info); });
@@ -884,21 +1002,21 @@ int DeviceDB::QueryAllMacroData(QVector<MacroInfo*>& list)
     return readRecords(QStringLiteral("SELECT * FROM t_macro_data ORDER BY macro_id"), {}, list, fillMacro);
 }
 
-int DeviceDB::InsertMacroRecord(RecordInfo info)
+qint64 DeviceDB::InsertMacroRecord(RecordInfo info)
 {
     return insert(QStringLiteral("INSERT INTO t_macrorecord (macro_id, type, record_index, \"desc\", value) "
                                  "VALUES (?, ?, ?, ?, ?)"),
                   {info.macro_id, info.type, info.record_index, textValue(info.desc), info.value});
 }
 
-int DeviceDB::QueryMacroRecordData(int macro_id, QVector<RecordInfo*>& list)
+int DeviceDB::QueryMacroRecordData(qint64 macro_id, QVector<RecordInfo*>& list)
 {
     return readRecords(QStringLiteral("SELECT * FROM t_macrorecord WHERE macro_id = ? "
                                       "ORDER BY record_index, record_id"),
                        {macro_id}, list, fillRecord);
 }
 
-bool DeviceDB::DeleteMacAllRecord(int macro_id)
+bool DeviceDB::DeleteMacAllRecord(qint64 macro_id)
 {
     return run(QStringLiteral("DELETE FROM t_macrorecord WHERE macro_id = ?"), {macro_id});
 }
@@ -908,47 +1026,40 @@ int DeviceDB::GetMacroCount()
     return count(QStringLiteral("SELECT count(*) FROM t_macrorecord"));
 }
 
-int DeviceDB::AddMacroData(MacroInfo info)
+qint64 DeviceDB::AddMacroData(MacroInfo info)
 {
     return insert(QStringLiteral("INSERT INTO t_macro_data (play_times, delay_type, delay_time, name) "
                                  "VALUES (?, ?, ?, ?)"),
                   {info.play_times, info.delay_type, info.delay_time, textValue(info.name)});
 }
 
-bool DeviceDB::ModifyMacroName(int macro_id, QString name)
+bool DeviceDB::ModifyMacroName(qint64 macro_id, QString name)
 {
     return run(QStringLiteral("UPDATE t_macro_data SET name = ? WHERE macro_id = ?"),
                {textValue(name), macro_id});
 }
 
-bool DeviceDB::DeleteMacroData(int macro_id)
+bool DeviceDB::DeleteMacroData(qint64 macro_id)
 {
     run(QStringLiteral("DELETE FROM t_macro_data WHERE macro_id = ?"), {macro_id});
     return run(QStringLiteral("DELETE FROM t_macrorecord WHERE macro_id = ?"), {macro_id});
 }
 
-bool DeviceDB::QueryPlayTimes(int macro_id, int& play_times)
+bool DeviceDB::QueryPlayTimes(qint64 macro_id, int& play_times)
 {
     return firstRow(QStringLiteral("SELECT play_times FROM t_macro_data WHERE macro_id = ?"), {macro_id},
                     [&play_times](const QSqlQuery& q) { play_times = readInt(q, "play_times"); });
 }
 
-bool DeviceDB::ReplaceMacroRecords(int macro_id, const QVector<RecordInfo>& records)
+bool DeviceDB::ReplaceMacroRecords(qint64 macro_id, const QVector<RecordInfo>& records)
 {
     Savepoint sp(*this, "replace_macro_records");
     if (!sp.ok() || !run(QStringLiteral("DELETE FROM t_macrorecord WHERE macro_id = ?"), {macro_id}))
         return false;
-    QSqlQuery q(m_db);
-    if (!prepare(q, QStringLiteral("INSERT INTO t_macrorecord (macro_id, type, record_index, \"desc\", value) "
-                                   "VALUES (?, ?, ?, ?, ?)")))
-        return false;
     for (const RecordInfo& r : records) {
-        q.bindValue(0, macro_id);
-        q.bindValue(1, r.type);
-        q.bindValue(2, r.record_index);
-        q.bindValue(3, textValue(r.desc));
-        q.bindValue(4, r.value);
-        if (!q.exec())
+        if (!run(QStringLiteral("INSERT INTO t_macrorecord (macro_id, type, record_index, \"desc\", value) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+                 {macro_id, r.type, r.record_index, textValue(r.desc), r.value}))
             return false;
     }
     return sp.commit();
@@ -961,7 +1072,7 @@ namespace {
 
 void fillLed(const QSqlQuery& q, LEDData& info)
 {
-    info.led_id = readInt(q, "led_id");
+    info.led_id = readId(q, "led_id");
     info.profile = readInt(q, "profile");
     info.type = readInt(q, "type");
     info.name = readText(q, "name");
@@ -972,7 +1083,7 @@ void fillLed(const QSqlQuery& q, LEDData& info)
 
 } // namespace
 
-int DeviceDB::addLEDData(int profile, QString name)
+qint64 DeviceDB::addLEDData(int profile, QString name)
 {
     QMutexLocker lock(&m_mutex);
     return insert(QStringLiteral("INSERT INTO t_ledlayer_data (profile, type, name, frame_size, file_dir, "
@@ -980,14 +1091,14 @@ int DeviceDB::addLEDData(int profile, QString name)
                   {profile, 0, textValue(name), 0, textValue(QString()), textValue(QString())});
 }
 
-bool DeviceDB::modifyFirstFrameName(int led_id, QString path)
+bool DeviceDB::modifyFirstFrameName(qint64 led_id, QString path)
 {
     QMutexLocker lock(&m_mutex);
     return run(QStringLiteral("UPDATE t_ledlayer_data SET first_file = ? WHERE led_id = ?"),
                {textValue(path), led_id});
 }
 
-bool DeviceDB::deleteLEDData(int led_id)
+bool DeviceDB::deleteLEDData(qint64 led_id)
 {
     return run(QStringLiteral("DELETE FROM t_ledlayer_data WHERE led_id = ?"), {led_id});
 }

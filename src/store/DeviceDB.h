@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -23,14 +25,26 @@ class QSqlQuery;
 // row, and a list reader deletes the records its vector still holds, empties
 // it and appends new heap records that the caller owns. Every value is bound
 // as a parameter. All calls are made on the GUI thread.
+//
+// Row ids are 64-bit (see StoreRecords.h), so every member that returns or
+// takes one uses qint64.
+//
+// A reader's failure value (0, an empty list, an untouched out-value) looks
+// like an empty result; lastReadOk() tells the two apart for the last reader
+// that ran. Whoever sends stored rows to the keyboard checks it, so that an
+// unreadable store never becomes a blank key map on the keyboard.
 class DeviceDB
 {
 public:
     static DeviceDB* getDBInst();
 
     // ---- database file, schema, seeding and clearing
-    // Opens the file of database name `name` (creating directory, schema and
-    // seed rows as needed). Returns whether the store is usable.
+    // Opens the file of database name `name`: creates the directory and a
+    // new file as needed; a table the file lacks is created with its seed
+    // rows (the 16 macro slots, the configuration rows of profile 1), all in
+    // one transaction. A file SQLite cannot read, or whose tables lack
+    // columns of theirs, is left untouched and the store stays closed.
+    // Returns whether the store is usable.
     bool initDB(QString name);
     // Runs `work` as one transaction: what it stored stays when it returns
     // true and the commit succeeds; otherwise nothing of it stays. Returns
@@ -42,7 +56,7 @@ public:
     void initDatabase();
     void clearTable();
     void setDefaultProfile(QString name);
-    int InserMacroData(QString name);
+    qint64 InserMacroData(QString name);
 
     // Why the file the last initDB was given cannot be used: None when the
     // store is open on it and it can be written; Damaged when SQLite cannot
@@ -58,9 +72,15 @@ public:
     bool writeConfigData(int profile, QString key, QString value);
     bool readConfigData(int profile, QString key, QString& value);
     bool updateConfigData(int profile, QString key, QString value);
+    // Sets the value of the key, inserting its row when the profile has none
+    // (updateConfigData alone would lose the setting then). Whether it was
+    // stored.
+    bool storeConfigData(int profile, QString key, QString value);
 
     // ---- key assignments (t_key_data)
-    int InsertKeyData(KeyboardKey key);
+    qint64 InsertKeyData(KeyboardKey key);
+    // Each record in a savepoint of its own, all in one transaction; false
+    // when a record or the commit failed.
     bool InsertKeyData(QVector<KeyboardKey> keys);
     bool QueryKeyDataInfo(int profile, int keyvalue, int fnlayer, KeyboardKey& key);
     int QueryKeyDataInfo(int profile, int fnlayer, QVector<KeyboardKey*>& keys);
@@ -72,7 +92,7 @@ public:
 
     // ---- lighting modes (t_light_data); each holds m_mutex for the whole call
     int GetLightModeCount(int profile);
-    int InsertLightData(LightInfo& info);
+    qint64 InsertLightData(LightInfo& info);
     bool ModifyLightModeData(int profile, int mode, LightInfo& info);
     bool SetCurSelLightMode(int profile, int mode);
     int GetCurSelLightMode(int profile);
@@ -85,27 +105,32 @@ public:
 
     // ---- macros (t_macro_data) and macro events (t_macrorecord)
     bool ModifyMacroInfo(MacroInfo& info);
-    bool QueryMacroData(int macro_id, MacroInfo& info);
+    bool QueryMacroData(qint64 macro_id, MacroInfo& info);
     int QueryAllMacroData(QVector<MacroInfo*>& list);
-    int InsertMacroRecord(RecordInfo info);
-    int QueryMacroRecordData(int macro_id, QVector<RecordInfo*>& list);
-    bool DeleteMacAllRecord(int macro_id);
+    qint64 InsertMacroRecord(RecordInfo info);
+    int QueryMacroRecordData(qint64 macro_id, QVector<RecordInfo*>& list);
+    bool DeleteMacAllRecord(qint64 macro_id);
     int GetMacroCount();
-    int AddMacroData(MacroInfo info);
-    bool ModifyMacroName(int macro_id, QString name);
-    bool DeleteMacroData(int macro_id);
-    bool QueryPlayTimes(int macro_id, int& play_times);
+    qint64 AddMacroData(MacroInfo info);
+    bool ModifyMacroName(qint64 macro_id, QString name);
+    bool DeleteMacroData(qint64 macro_id);
+    bool QueryPlayTimes(qint64 macro_id, int& play_times);
     // Replaces every stored event of one macro by `records` (each stored
     // with that macro_id and its own type, record_index, value and desc) in
     // one transaction: true when all of it was stored; on any failure the
     // macro keeps the events it had.
-    bool ReplaceMacroRecords(int macro_id, const QVector<RecordInfo>& records);
+    bool ReplaceMacroRecords(qint64 macro_id, const QVector<RecordInfo>& records);
 
     // ---- imported animations (t_ledlayer_data)
-    int addLEDData(int profile, QString name);           // holds m_mutex
-    bool modifyFirstFrameName(int led_id, QString path); // holds m_mutex
-    bool deleteLEDData(int led_id);                      // takes no lock
+    qint64 addLEDData(int profile, QString name);           // holds m_mutex
+    bool modifyFirstFrameName(qint64 led_id, QString path); // holds m_mutex
+    bool deleteLEDData(qint64 led_id);                      // takes no lock
     int GetALLLEDData(int profile, QVector<LEDData*>& list); // holds m_mutex
+
+    // Whether the statement of the last reader (a select, a count, a list
+    // or single-row read) ran; false also before any read and after a
+    // reader on a closed store.
+    bool lastReadOk() const { return m_lastReadOk; }
 
     DeviceDB(const DeviceDB&) = delete;
     DeviceDB& operator=(const DeviceDB&) = delete;
@@ -118,12 +143,15 @@ private:
     ~DeviceDB();
 
     // Statement helpers on the store's connection; they fail (without a
-    // word) when the store is not open.
-    bool prepare(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values = {});
-    bool exec(QSqlQuery& q, const QString& sql, std::initializer_list<QVariant> values = {});
+    // word) when the store is not open. Statements are prepared once per
+    // open connection and reused (statement()); each helper resets its
+    // statement when done, so none keeps a read open.
+    QSqlQuery* statement(const QString& sql);
+    QSqlQuery* exec(const QString& sql, std::initializer_list<QVariant> values = {});
+    void dropStatements();
     bool run(const QString& sql, std::initializer_list<QVariant> values = {});
     int count(const QString& sql, std::initializer_list<QVariant> values = {});
-    int insert(const QString& sql, std::initializer_list<QVariant> values = {});
+    qint64 insert(const QString& sql, std::initializer_list<QVariant> values = {});
     // Runs a bound select and hands its rows, in order, to onRow (only the
     // first row with firstRow); false when the statement did not run.
     using RowReader = std::function<void(const QSqlQuery&)>;
@@ -136,16 +164,26 @@ private:
     template <typename T, typename Fill>
     int readRecords(const QString& sql, std::initializer_list<QVariant> values, QVector<T*>& list, Fill fill);
 
-    bool buildSchemaAndSeed(bool seed);
+    // The tables a file has, by lower-case name (empty on failure, with ok
+    // false), and whether every existing table has the columns of its own.
+    QStringList existingTables(bool& ok);
+    bool tablesHaveTheirColumns(const QStringList& existing);
+    // Creates what is missing of the schema and the key lookup index; seeds
+    // the tables it created (seedAll: every table), in one transaction.
+    bool buildSchemaAndSeed(const QStringList& existing, bool seedAll);
+    void addLookupIndex();
     static bool missingColumns(const QSqlDatabase& file);
     bool seedRows();
+    bool seedMacroSlots();
     bool seedConfig(int profile);
-    bool storeKey(const KeyboardKey& key, int& newId);
+    bool storeKey(const KeyboardKey& key, qint64& newId);
 
     QSqlDatabase m_db;
     QMutex m_mutex;
     QString m_defaultProfile;
     bool m_usable = false;   // the last initDB accepted its file
+    bool m_lastReadOk = false;
     QString m_lastName;      // the database name the last initDB was given
     int m_txDepth = 0;       // open savepoints
+    QHash<QString, QSqlQuery*> m_statements;   // prepared on m_db, owned
 };

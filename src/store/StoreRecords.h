@@ -7,11 +7,15 @@
 // field carries the name of its column. A default record has every number 0
 // and every text empty (empty, not null, so a default text is stored as an
 // empty text and never as NULL).
+//
+// Row ids are SQLite's 64-bit row ids: a file may hold ids past 2^31 (rows
+// written by another program, or a raised id counter), and a truncated id
+// would name another row or none.
 
 // One key assignment: a row of t_key_data.
 struct KeyboardKey
 {
-    int key_id = 0;          // row id; filled by the readers, ignored by the writers
+    qint64 key_id = 0;       // row id; filled by the readers, ignored by the writers
     int profile = 0;         // profile id (1)
     int keyvalue = 0;        // key code of the key position (never 0 when stored)
     int fnlayer = 0;         // layer 0..3
@@ -27,7 +31,7 @@ struct KeyboardKey
 // One lighting mode: a row of t_light_data.
 struct LightInfo
 {
-    int light_id = 0;
+    qint64 light_id = 0;
     int profile = 0;
     QString name = QStringLiteral("");
     int mode = 0;            // effect number; with profile it names the row
@@ -45,7 +49,7 @@ struct LightInfo
 // One macro slot: a row of t_macro_data.
 struct MacroInfo
 {
-    int macro_id = 0;
+    qint64 macro_id = 0;
     QString name = QStringLiteral("");
     int play_times = 0;
     int delay_type = 0;      // 1 recorded delays, 2 no delays, 3 fixed delay
@@ -55,8 +59,8 @@ struct MacroInfo
 // One macro event: a row of t_macrorecord.
 struct RecordInfo
 {
-    int record_id = 0;
-    int macro_id = 0;
+    qint64 record_id = 0;
+    qint64 macro_id = 0;
     int type = 0;            // 1 delay, 2 key down, 3 key up, 4 mouse down, 5 mouse up
     int record_index = 0;    // position within the macro, from 0
     int value = 0;           // delay in ms, key code, or mouse button (1 left, 2 middle, 3 right)
@@ -66,7 +70,7 @@ struct RecordInfo
 // One imported animation: a row of t_ledlayer_data.
 struct LEDData
 {
-    int led_id = 0;          // row id; also names the stored copy of the file
+    qint64 led_id = 0;       // row id; also names the stored copy of the file
     int profile = 0;
     int type = 0;            // always 0
     QString name = QStringLiteral("");       // file name of the imported GIF

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <atomic>
@@ -586,6 +587,19 @@ private slots:
         QCOMPARE(cfg->keyDelayBox()->currentIndex(), -1);
         QCOMPARE(cfg->sleepTimeBox()->currentIndex(), 3);
         QVERIFY(w.taskList().isEmpty());
+    }
+
+    void configSettingWithoutItsRowIsStored()
+    {
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        QSqlQuery q;
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM t_configdata WHERE key = 'sleep_time'")));
+        w.viewConfig()->sleepTimeBox()->setCurrentIndex(3);
+        QCOMPARE(config("sleep_time"), QStringLiteral("3"));
+        VirtualKeyboard::instance().clearLog();
+        w.run();
+        QCOMPARE(VirtualKeyboard::instance().firmware(f.ids[0])->settings.bytes.at(6), char(3));
     }
 
     void aSettingTheStoreRefusesIsNotShown()

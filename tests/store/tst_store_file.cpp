@@ -1,6 +1,7 @@
 // The profile database file: where it lives, the schema and seed rows of a
-// new file, reopening, files that are empty, half-built, unreadable or
-// read-only, bad database names, switching models and the factory reset.
+// new file, reopening, files that are empty, half-built, unreadable,
+// misshapen or read-only, bad database names, switching models and the
+// factory reset.
 
 #include "StoreTestUtil.h"
 
@@ -57,7 +58,8 @@ void verifyNewFile(const QString& path)
              QStringList({"lightindex:t_light_data", "rgbindex:t_key_rgb_data", "keyprofileindex:t_keyprofile",
                           "keyindex:t_key_data", "macroidindex:t_macro_data", "macrorecordindex:t_macrorecord",
                           "otheridindex:t_key_otherdata", "customlightindex:t_customlight_data",
-                          "customrgbindex:t_customrgb_data", "musiclayerindex:t_musiclayer_data"}));
+                          "customrgbindex:t_customrgb_data", "musiclayerindex:t_musiclayer_data",
+                          "keylookupindex:t_key_data"}));
     QCOMPARE(db.rows("SELECT macro_id, play_times, delay_type, delay_time, name FROM t_macro_data ORDER BY rowid"),
              seedMacros());
     QCOMPARE(db.rows("SELECT key, value FROM t_configdata WHERE profile = 1 ORDER BY rowid"), kSeedConfig);
@@ -259,8 +261,62 @@ private slots:
         verifyNewFile(dbPath("ardel65"));
     }
 
-    void halfBuiltFileIsCompletedWithoutSeeds()
+    void halfBuiltFileGetsTheSeedRowsOfWhatWasMissing_data()
     {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<int>("macroSlots");   // rows of t_macro_data afterwards
+        QTest::addColumn<QString>("sleepTime"); // its value afterwards
+        QTest::addColumn<int>("configRows");
+        // The file held 16 slots, 16 configuration rows (sleep_time "5") and
+        // one key row before the tables were dropped.
+        QTest::newRow("configuration missing") << QStringList{"t_configdata"} << 16 << "1" << 16;
+        QTest::newRow("macro slots missing") << QStringList{"t_macro_data"} << 16 << "5" << 16;
+        QTest::newRow("both missing") << QStringList{"t_macro_data", "t_configdata"} << 16 << "1" << 16;
+        QTest::newRow("a table without seed rows") << QStringList{"t_ledlayer_data"} << 16 << "5" << 16;
+    }
+
+    void halfBuiltFileGetsTheSeedRowsOfWhatWasMissing()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(int, macroSlots);
+        QFETCH(QString, sleepTime);
+        QFETCH(int, configRows);
+        QVERIFY(freshStore());
+        QVERIFY(store()->updateConfigData(1, "sleep_time", "5"));
+        KeyboardKey key;
+        key.profile = 1;
+        key.keyvalue = 4;
+        key.macrovalue = 5;
+        QVERIFY(store()->InsertKeyData(key) > 0);
+        store()->closeDB();
+        {
+            Inspector db(dbPath("ardel65"));
+            for (const QString& table : dropped)
+                QVERIFY(db.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+        }
+
+        QVERIFY(store()->initDB("ardel65"));
+        Inspector db(dbPath("ardel65"));
+        QCOMPARE(db.tables().size(), kTables.size());
+        QCOMPARE(db.scalar("SELECT count(*) FROM t_macro_data").toInt(), macroSlots);
+        QCOMPARE(db.rows("SELECT macro_id, play_times, delay_type, delay_time, name FROM t_macro_data "
+                         "ORDER BY rowid"),
+                 seedMacros());
+        QCOMPARE(db.scalar("SELECT count(*) FROM t_configdata").toInt(), configRows);
+        QString value;
+        QVERIFY(store()->readConfigData(1, "sleep_time", value));
+        QCOMPARE(value, sleepTime);
+        QCOMPARE(store()->GetKetMacroValue(1, 4, 0), 5);
+        // Reopening seeds nothing more.
+        store()->closeDB();
+        QVERIFY(store()->initDB("ardel65"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM t_macro_data").toInt(), macroSlots);
+        QCOMPARE(db.scalar("SELECT count(*) FROM t_configdata").toInt(), configRows);
+    }
+
+    void halfBuiltFileKeepsItsOwnRows()
+    {
+        // A first start cut short: two tables, one of them with a row.
         ardel::test::freshDataHome();
         QVERIFY(QDir().mkpath(ardel::test::appDataDir()));
         {
@@ -278,8 +334,12 @@ private slots:
 
         Inspector db(dbPath("ardel65"));
         QCOMPARE(db.tables(), kTables);
+        // t_configdata was there: its row stays and nothing is added to it;
+        // the slots of the new t_macro_data are seeded.
         QCOMPARE(db.rows("SELECT profile, key, value FROM t_configdata"), QStringList{"1|keyboard_layout|6"});
-        QCOMPARE(db.scalar("SELECT count(*) FROM t_macro_data").toInt(), 0);
+        QCOMPARE(db.rows("SELECT macro_id, play_times, delay_type, delay_time, name FROM t_macro_data "
+                         "ORDER BY rowid"),
+                 seedMacros());
         QString value;
         QVERIFY(store()->readConfigData(1, "keyboard_layout", value));
         QCOMPARE(value, QStringLiteral("6"));
@@ -288,6 +348,87 @@ private slots:
         key.keyvalue = 4;
         key.macrovalue = 5;
         QVERIFY(store()->InsertKeyData(key) > 0);
+    }
+
+    void misshapenTableIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("t_key_data without its function") << "t_key_data"
+            << "key_id INTEGER PRIMARY KEY AUTOINCREMENT, profile INTEGER, keyvalue INTEGER, fnlayer INTEGER";
+        QTest::newRow("t_key_data of another program") << "t_key_data" << "id INTEGER, name TEXT";
+        QTest::newRow("t_configdata without profile") << "t_configdata"
+            << "config_id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT, value TEXT";
+        QTest::newRow("t_macrorecord without desc") << "t_macrorecord"
+            << "record_id INTEGER PRIMARY KEY AUTOINCREMENT, macro_id INTEGER, type INTEGER, "
+               "record_index INTEGER, value INTEGER";
+        QTest::newRow("t_light_data without status") << "t_light_data"
+            << "light_id INTEGER PRIMARY KEY AUTOINCREMENT, profile INTEGER, name TEXT, mode INTEGER";
+    }
+
+    void misshapenTableIsLeftAlone()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, columns);
+        QVERIFY(freshStore());
+        store()->closeDB();
+        {
+            Inspector db(dbPath("ardel65"));
+            QVERIFY(db.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+            QVERIFY(db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns)));
+        }
+        const QByteArray before = fileBytes(dbPath("ardel65"));
+
+        QVERIFY(!store()->initDB("ardel65"));
+        verifyEverythingFails();
+        store()->closeDB();
+        QCOMPARE(fileBytes(dbPath("ardel65")), before);
+    }
+
+    void lookupIndexIsAddedWhereItCan()
+    {
+        // A file stored before the key lookup had its index.
+        QVERIFY(freshStore());
+        KeyboardKey key;
+        key.profile = 1;
+        key.keyvalue = 4;
+        key.macrovalue = 5;
+        QVERIFY(store()->InsertKeyData(key) > 0);
+        store()->closeDB();
+        const QString path = dbPath("ardel65");
+        const QString lookup = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'keylookupindex'");
+        {
+            Inspector db(path);
+            QVERIFY(db.exec("DROP INDEX keylookupindex"));
+        }
+
+        // Read-only, it opens without the index and stays as it was.
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QByteArray before = fileBytes(path);
+        {
+            PermissionsBind bind;
+            QVERIFY(store()->initDB("ardel65"));
+            QCOMPARE(store()->GetKetMacroValue(1, 4, 0), 5);
+            store()->closeDB();
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(fileBytes(path), before);
+        {
+            Inspector db(path);
+            QCOMPARE(db.scalar(lookup).toInt(), 0);
+        }
+
+        // Writable, it gets the index and keeps its rows.
+        QVERIFY(store()->initDB("ardel65"));
+        QCOMPARE(store()->GetKetMacroValue(1, 4, 0), 5);
+        Inspector db(path);
+        QCOMPARE(db.scalar(lookup).toInt(), 1);
+        QCOMPARE(db.scalar("SELECT sql FROM sqlite_master WHERE name = 'keylookupindex'").toString(),
+                 QStringLiteral("CREATE INDEX keylookupindex ON t_key_data (profile, fnlayer, keyvalue)"));
+        QVERIFY(db.rows("EXPLAIN QUERY PLAN DELETE FROM t_key_data WHERE profile = 1 AND keyvalue = 4 "
+                        "AND fnlayer = 0")
+                    .join(' ')
+                    .contains("keylookupindex"));
     }
 
     void unreadableFileIsLeftAlone_data()

@@ -1,8 +1,10 @@
 // Operations on the single tables of a profile database: configuration
 // values, key assignments, lighting modes, macros with their events and
-// imported animations.
+// imported animations; failed reads told from empty ones; 64-bit row ids.
 
 #include "StoreTestUtil.h"
+
+#include <functional>
 
 using namespace storetest;
 
@@ -59,6 +61,14 @@ void refuseKeyFunction(Inspector& db, int function)
     QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER refuse_key BEFORE INSERT ON t_key_data "
                                    "WHEN NEW.macrovalue = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
                         .arg(function)));
+}
+
+QStringList repeated(const QString& row, int times)
+{
+    QStringList out;
+    for (int i = 0; i < times; ++i)
+        out << row;
+    return out;
 }
 
 } // namespace
@@ -119,6 +129,47 @@ private slots:
         QCOMPARE(value, QStringLiteral("preset"));
         QVERIFY(store()->updateConfigData(1, "keyboard_layout", "4"));
         QCOMPARE(db.scalar("SELECT count(*) FROM t_configdata WHERE key = 'keyboard_layout'").toInt(), 0);
+    }
+
+    void storedSettingIsInsertedWhenItsRowIsMissing_data()
+    {
+        QTest::addColumn<int>("rowsBefore");   // rows of sleep_time, profile 1
+        QTest::newRow("row present") << 1;
+        QTest::newRow("row missing") << 0;
+        QTest::newRow("two rows") << 2;
+    }
+
+    void storedSettingIsInsertedWhenItsRowIsMissing()
+    {
+        QFETCH(int, rowsBefore);
+        Inspector db(dbPath("ardel65"));
+        if (rowsBefore == 0)
+            QVERIFY(db.exec("DELETE FROM t_configdata WHERE key = 'sleep_time'"));
+        if (rowsBefore == 2)
+            QVERIFY(db.exec("INSERT INTO t_configdata (profile, key, value) VALUES (1, 'sleep_time', '9')"));
+        const QStringList others = db.rows("SELECT * FROM t_configdata WHERE key <> 'sleep_time' ORDER BY rowid");
+
+        QVERIFY(store()->storeConfigData(1, "sleep_time", "4"));
+        QCOMPARE(db.rows("SELECT profile, value FROM t_configdata WHERE key = 'sleep_time'"),
+                 repeated(QStringLiteral("1|4"), qMax(rowsBefore, 1)));
+        QCOMPARE(db.rows("SELECT * FROM t_configdata WHERE key <> 'sleep_time' ORDER BY rowid"), others);
+        // Storing again changes the value, never adds a row.
+        QVERIFY(store()->storeConfigData(1, "sleep_time", "5"));
+        QCOMPARE(db.rows("SELECT profile, value FROM t_configdata WHERE key = 'sleep_time'"),
+                 repeated(QStringLiteral("1|5"), qMax(rowsBefore, 1)));
+    }
+
+    void storedSettingFailsOnAnUnusableTable()
+    {
+        Inspector db(dbPath("ardel65"));
+        QVERIFY(db.exec("DELETE FROM t_configdata WHERE key = 'sleep_time'"));
+        QVERIFY(db.exec("CREATE TRIGGER refuse_config BEFORE INSERT ON t_configdata "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY(!store()->storeConfigData(1, "sleep_time", "4"));
+        QVERIFY(db.exec("DROP TABLE t_configdata"));
+        QVERIFY(!store()->storeConfigData(1, "key_respondtime", "4"));
+        store()->closeDB();
+        QVERIFY(!store()->storeConfigData(1, "key_respondtime", "4"));
     }
 
     void clockKeysAreAddedOnFirstRead_data()
@@ -471,6 +522,159 @@ private slots:
         QVERIFY(s->InsertKeyData(keys));
         QCOMPARE(counter(), before + 1);
         QCOMPARE(s->GetKetMacroValue(1, 4 + 134, 0), 5 + 134 + 1);
+    }
+
+    // ---- telling a failed read from an empty one
+
+    void readsTellFailureFromEmptiness_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("t_key_data") << "t_key_data";
+        QTest::newRow("t_light_data") << "t_light_data";
+        QTest::newRow("t_macro_data") << "t_macro_data";
+        QTest::newRow("t_macrorecord") << "t_macrorecord";
+        QTest::newRow("t_configdata") << "t_configdata";
+        QTest::newRow("t_ledlayer_data") << "t_ledlayer_data";
+    }
+
+    void readsTellFailureFromEmptiness()
+    {
+        QFETCH(QString, table);
+        DeviceDB* s = store();
+        // Every reader of the table, each returning its empty or failure value.
+        const QVector<std::function<void()>> readers = {
+            [s] { QVector<KeyboardKey*> l; s->QueryKeyDataInfo(1, 3, l); qDeleteAll(l); },
+            [s] { QVector<KeyboardKey*> l; s->QueryKeyData(1, 3, l); qDeleteAll(l); },
+            [s] { KeyboardKey k; s->QueryKeyDataInfo(1, 4, 3, k); },
+            [s] { s->GetKetMacroValue(1, 4, 3); },
+            [s] { s->QueryKeyMacroCount(); },
+            [s] { s->GetCurSelLightMode(1); },
+            [s] { s->GetLightModeCount(1); },
+            [s] { LightInfo i; s->GetLightModeData(1, 3, i); },
+            [s] { QVector<LightInfo*> l; s->GetAllLightModeData(1, l); qDeleteAll(l); },
+            [s] { QVector<MacroInfo*> l; s->QueryAllMacroData(l); qDeleteAll(l); },
+            [s] { MacroInfo m; s->QueryMacroData(99, m); },
+            [s] { QVector<RecordInfo*> l; s->QueryMacroRecordData(1, l); qDeleteAll(l); },
+            [s] { s->GetMacroCount(); },
+            [s] { QString v; s->readConfigData(1, "missing", v); },
+            [s] { QVector<LEDData*> l; s->GetALLLEDData(1, l); qDeleteAll(l); },
+        };
+        const QVector<QString> tableOf = {"t_key_data", "t_key_data", "t_key_data", "t_key_data", "t_key_data",
+                                          "t_light_data", "t_light_data", "t_light_data", "t_light_data",
+                                          "t_macro_data", "t_macro_data", "t_macrorecord", "t_macrorecord",
+                                          "t_configdata", "t_ledlayer_data"};
+        QCOMPARE(tableOf.size(), readers.size());
+
+        // Empty results are reads that worked.
+        QVERIFY(s->DeleteMacAllRecord(1));
+        for (int i = 0; i < readers.size(); ++i) {
+            readers[i]();
+            QVERIFY2(s->lastReadOk(), qPrintable(QString::number(i)));
+        }
+
+        // The table vanished behind the store's back: its readers fail,
+        // the others still work.
+        Inspector db(dbPath("ardel65"));
+        QVERIFY(db.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+        for (int i = 0; i < readers.size(); ++i) {
+            readers[i]();
+            QVERIFY2(s->lastReadOk() == (tableOf[i] != table), qPrintable(QString::number(i)));
+        }
+
+        // A closed store fails every read.
+        s->closeDB();
+        for (int i = 0; i < readers.size(); ++i) {
+            readers[i]();
+            QVERIFY2(!s->lastReadOk(), qPrintable(QString::number(i)));
+        }
+    }
+
+    // ---- 64-bit row ids
+
+    void rowIdsPastTheIntRange_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<qint64>("counter");
+        QTest::newRow("t_key_data") << "t_key_data" << (qint64(1) << 31);
+        QTest::newRow("t_light_data") << "t_light_data" << (qint64(1) << 32) - 1;
+        QTest::newRow("t_macro_data") << "t_macro_data" << (qint64(1) << 40);
+        QTest::newRow("t_macrorecord") << "t_macrorecord" << (qint64(1) << 31) + 7;
+        QTest::newRow("t_ledlayer_data") << "t_ledlayer_data" << (qint64(1) << 33);
+    }
+
+    void rowIdsPastTheIntRange()
+    {
+        QFETCH(QString, table);
+        QFETCH(qint64, counter);
+        DeviceDB* s = store();
+        {
+            Inspector db(dbPath("ardel65"));
+            QVERIFY(db.exec("DELETE FROM sqlite_sequence WHERE name = ?", {table}));
+            QVERIFY(db.exec("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", {table, counter}));
+        }
+        const qint64 id = counter + 1;
+
+        if (table == "t_key_data") {
+            QCOMPARE(s->InsertKeyData(keyRecord(0x04, 0, 0x05)), id);
+            KeyboardKey k;
+            QVERIFY(s->QueryKeyDataInfo(1, 0x04, 0, k));
+            QCOMPARE(k.key_id, id);
+            QVector<KeyboardKey*> l;
+            QCOMPARE(s->QueryKeyDataInfo(1, 0, l), 1);
+            QCOMPARE(l[0]->key_id, id);
+            qDeleteAll(l);
+        } else if (table == "t_light_data") {
+            LightInfo info = lightRecord(3);
+            QCOMPARE(s->InsertLightData(info), id);
+            LightInfo back;
+            QVERIFY(s->GetLightModeData(1, 3, back));
+            QCOMPARE(back.light_id, id);
+        } else if (table == "t_macro_data") {
+            MacroInfo info;
+            info.name = QStringLiteral("Extra");
+            info.play_times = 2;
+            QCOMPARE(s->AddMacroData(info), id);
+            MacroInfo back;
+            QVERIFY(s->QueryMacroData(id, back));
+            QCOMPARE(back.macro_id, id);
+            QCOMPARE(back.name, QStringLiteral("Extra"));
+            QVERIFY(s->ModifyMacroName(id, "Renamed"));
+            int playTimes = 0;
+            QVERIFY(s->QueryPlayTimes(id, playTimes));
+            QCOMPARE(playTimes, 2);
+            RecordInfo r;
+            r.macro_id = id;
+            r.type = 2;
+            QVERIFY(s->InsertMacroRecord(r) > 0);
+            QVector<RecordInfo*> l;
+            QCOMPARE(s->QueryMacroRecordData(id, l), 1);
+            QCOMPARE(l[0]->macro_id, id);
+            qDeleteAll(l);
+            l.clear();
+            // The id truncated to 32 bits names no row.
+            QCOMPARE(s->QueryMacroRecordData(qint64(int(id)), l), 0);
+            QVERIFY(s->DeleteMacroData(id));
+            QCOMPARE(s->GetMacroCount(), 0);
+        } else if (table == "t_macrorecord") {
+            RecordInfo r;
+            r.macro_id = 1;
+            r.type = 2;
+            QCOMPARE(s->InsertMacroRecord(r), id);
+            QVector<RecordInfo*> l;
+            QCOMPARE(s->QueryMacroRecordData(1, l), 1);
+            QCOMPARE(l[0]->record_id, id);
+            qDeleteAll(l);
+        } else {
+            QCOMPARE(s->addLEDData(1, "cat.gif"), id);
+            QVERIFY(s->modifyFirstFrameName(id, "/data/cat.gif"));
+            QVector<LEDData*> l;
+            QCOMPARE(s->GetALLLEDData(1, l), 1);
+            QCOMPARE(l[0]->led_id, id);
+            QCOMPARE(l[0]->first_file, QStringLiteral("/data/cat.gif"));
+            QVERIFY(s->deleteLEDData(id));
+            QCOMPARE(s->GetALLLEDData(1, l), 0);
+            QVERIFY(l.isEmpty());
+        }
     }
 
     // ---- lighting modes

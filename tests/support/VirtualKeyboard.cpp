@@ -123,6 +123,11 @@ VirtualKeyboard::VirtualKeyboard() : m_realStart(realMs())
     });
 }
 
+VirtualKeyboard::~VirtualKeyboard()
+{
+    reset();
+}
+
 void VirtualKeyboard::reset()
 {
     std::lock_guard<std::recursive_mutex> g(m_mutex);

@@ -233,6 +233,7 @@ public:
 
 private:
     VirtualKeyboard();
+    ~VirtualKeyboard();
 
     Device* live(const Handle& h);
     VFault fault(Device* d, VOp op, int iface, int reportId, int command, size_t length);

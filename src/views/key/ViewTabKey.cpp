@@ -820,7 +820,7 @@ void ViewTabKey::addKeyMacro(KeyboardKey& key)
     if (key.macrovalue == kFillerCode)
         key.macrodesc.clear();
 
-    const int id = DeviceDB::getDBInst()->InsertKeyData(key);
+    const qint64 id = DeviceDB::getDBInst()->InsertKeyData(key);
     m_cur_key = -1;
     if (id > 0) {
         if (key.macrotype == kMacroTypeKey) {
