@@ -133,6 +133,9 @@ void MainWindow::setupForm()
     setMaximumSize(kWindowWidth, kWindowHeight);
     setCentralWidget(new QWidget(this));
     setMenuBar(new QMenuBar(this));
+    // The menu bar is empty; shown, Alt would give it the keyboard focus
+    // (and take every later key from the Key tab's key tester).
+    menuBar()->hide();
     setStatusBar(new QStatusBar(this));
 }
 

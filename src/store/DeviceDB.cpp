@@ -759,6 +759,16 @@ qint64 DeviceDB::InsertKeyData(KeyboardKey key)
     return id;
 }
 
+bool DeviceDB::runTransaction(const std::function<bool()>& work)
+{
+    Savepoint sp(*this, "work");
+    if (!sp.ok())
+        return false;
+    if (!work())
+        return false;
+    return sp.commit();
+}
+
 bool DeviceDB::InsertKeyData(QVector<KeyboardKey> keys)
 {
     // One transaction for the whole vector; each record keeps its own
@@ -880,9 +890,17 @@ bool DeviceDB::ModifyLightModeData(int profile, int mode, LightInfo& info)
 bool DeviceDB::SetCurSelLightMode(int profile, int mode)
 {
     QMutexLocker lock(&m_mutex);
-    run(QStringLiteral("UPDATE t_light_data SET status = 0 WHERE profile = ?"), {profile});
-    return run(QStringLiteral("UPDATE t_light_data SET status = 1 WHERE profile = ? AND mode = ?"),
-               {profile, mode});
+    // Both updates or neither: the profile never loses its selected mode
+    // half-way.
+    Savepoint sp(*this, "light_select");
+    if (!sp.ok())
+        return false;
+    if (!run(QStringLiteral("UPDATE t_light_data SET status = 0 WHERE profile = ?"), {profile}))
+        return false;
+    if (!run(QStringLiteral("UPDATE t_light_data SET status = 1 WHERE profile = ? AND mode = ?"),
+             {profile, mode}))
+        return false;
+    return sp.commit();
 }
 
 int DeviceDB::GetCurSelLightMode(int profile)

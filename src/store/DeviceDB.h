@@ -46,6 +46,10 @@ public:
     // columns of theirs, is left untouched and the store stays closed.
     // Returns whether the store is usable.
     bool initDB(QString name);
+    // Runs `work` as one transaction: what it stored stays when it returns
+    // true and the commit succeeds; otherwise nothing of it stays. Returns
+    // whether it was committed.
+    bool runTransaction(const std::function<bool()>& work);
     void closeDB();
     bool openDB();
     void createTable();

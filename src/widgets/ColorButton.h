@@ -12,6 +12,7 @@ public:
     explicit ColorButton(QWidget* parent = nullptr);
 
     void setColor(QColor color);
+    QColor color() const { return m_color; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "device/DeviceSleep.h"
 #include "device/HidPlug.h"
 #include "store/DeviceDB.h"
+#include "views/key/ViewTabKey.h"
 #include "views/macro/ViewTabMacro.h"
 #include "widgets/GData.h"
 
@@ -45,6 +46,8 @@ void resetGlobalState()
     ardel::setDeviceSleepHook({});
     MainWindow::setProgramEndHook({});
     MainWindow::setWallClock({});
+    ViewTabKey::setFileChooser({});
+    ViewTabKey::setMessageSink({});
     ViewTabMacro::setRecordClock({});
 
     resetDevices();

@@ -78,8 +78,8 @@ private:
 // layer 0, no connected keyboards, English), the virtual
 // keyboard empty with the hot-plug layer's automatic sources off and the
 // device manager's list rebuilt, and every hook at its default (device
-// sleep, the main window's program end and wall clock, the Macro tab's
-// recording clock).
+// sleep, the main window's program end and wall clock, the Key tab's
+// layout-file dialogs and messages, the Macro tab's recording clock).
 void resetGlobalState();
 
 } // namespace ardel::test

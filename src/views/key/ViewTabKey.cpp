@@ -1,5 +1,7 @@
 #include "views/key/ViewTabKey.h"
 
+#include <QButtonGroup>
+#include <QIntValidator>
 #include <QLabel>
 
 #include "widgets/GData.h"
@@ -16,8 +18,15 @@
 #include "views/key/KeyTypeTab.h"
 #include "views/key/KeyValueList.h"
 #include "views/key/KeyboardCtrl.h"
+#include "views/key/KeyboardTestCtrl.h"
+#include "widgets/CirclePalette.h"
+#include "widgets/ColorButton.h"
 #include "widgets/CustomArea.h"
 #include "widgets/MButton.h"
+#include "widgets/MComboxBox.h"
+#include "widgets/MEdit.h"
+#include "widgets/SliderCtrl.h"
+#include "widgets/SwitchButton.h"
 
 namespace {
 
@@ -75,16 +84,66 @@ constexpr int kCatalogueTabWidths[] = { 72, 72, 77, 82, 92, 72 };
 constexpr int kRowLayouts = 1;
 constexpr int kRowLight = 4;
 
+// Preset swatches 1..8.
+constexpr QRgb kSwatchColours[8] = {
+    qRgb(255, 0, 0), qRgb(255, 0, 252), qRgb(126, 0, 255), qRgb(0, 0, 255),
+    qRgb(0, 137, 253), qRgb(0, 252, 255), qRgb(51, 153, 51), qRgb(0, 255, 0),
+};
+
+const char kDimLabelStyle[] = "color:#737373;";
+const char kSwitchOn[] = ":/theme/theme1/img_switch_on.png";
+const char kSwitchOff[] = ":/theme/theme1/img_switch_off.png";
+const char kColorEditStyle[] = "QLineEdit {background-color: #6d6d6d; border:0px solid #f0f0f0; "
+                               "border-radius:0px; color:#ffffff;combobox-popup:0;}";
+
 QString lan(int id)
 {
     return GData::GDataInst().GetLan(id);
+}
+
+QLabel* makeLabel(QWidget* parent, const QRect& geometry, const QString& text, bool dim = true)
+{
+    auto* label = new QLabel(parent);
+    label->setGeometry(geometry);
+    label->setText(text);
+    if (dim)
+        label->setStyleSheet(QString::fromLatin1(kDimLabelStyle));
+    label->hide();
+    return label;
+}
+
+SwitchButton* makeSwitch(QWidget* parent, const QRect& geometry)
+{
+    auto* button = new SwitchButton(parent);
+    button->setGeometry(geometry);
+    button->setPixmap(QString::fromLatin1(kSwitchOn), QString::fromLatin1(kSwitchOff));
+    button->setCheck(false);
+    // A click must not take the keyboard focus from the view.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+
+MButton* makeCaptionButton(QWidget* parent, const QRect& geometry, const char* sprite, const QString& caption,
+                           const QColor& normal)
+{
+    auto* button = new MButton(parent);
+    button->setGeometry(geometry);
+    button->setPixmap(QString::fromLatin1(sprite), 16);
+    button->setText(caption);
+    button->setColor(normal, QColor(0x05, 0x05, 0x05), QColor(0x05, 0x05, 0x05));
+    button->setToolTip(caption);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
 }
 
 } // namespace
 
 // What the layout routines drive: the picture through the view's
 // forwarders, and the layout-option switches.
-class ViewTabKey::LayoutForwarder : public ardel::layouts::LayoutTarget
+class ViewTabKey::LayoutForwarder : public ardel::layouts::LayoutTarget, public ardel::layouts::KeyTestTarget
 {
 public:
     explicit LayoutForwarder(ViewTabKey& view)
@@ -115,10 +174,24 @@ public:
     void removeKeyItem(int code) override { m_view.removeKeyItem(code); }
     void setISOLayout(bool iso) override { m_view.setISOLayout(iso); }
 
-    // The switches live on the LAYOUTS page, which the layout options build.
-    void setIsoEnterSwitch(bool) override {}
-    void setSplitBackspaceSwitch(bool) override {}
-    void setSplitLeftShiftSwitch(bool) override {}
+    void setIsoEnterSwitch(bool on) override { setSwitch(m_view.m_switch_ansiisoenter, on); }
+    void setSplitBackspaceSwitch(bool on) override { setSwitch(m_view.m_switch_splitbackspace, on); }
+    void setSplitLeftShiftSwitch(bool on) override { setSwitch(m_view.m_switch_splitleftshift, on); }
+
+    void clearAllTestKeys() override
+    {
+        if (m_view.m_keytest)
+            m_view.m_keytest->clearAllKeys();
+    }
+    void setTestWidthAndHeight(int w, int h) override
+    {
+        if (m_view.m_keytest)
+            m_view.m_keytest->setWidthAndHeight(w, h);
+    }
+    void addTestKeyItem(const QString& label, int code, const QRect& rect, const QString& image) override
+    {
+        m_view.addTestKeyItem(label, code, rect, image);
+    }
 
     void repaintKeyboard() override
     {
@@ -127,6 +200,12 @@ public:
     }
 
 private:
+    static void setSwitch(SwitchButton* button, bool on)
+    {
+        if (button)
+            button->setCheck(on);
+    }
+
     ViewTabKey& m_view;
 };
 
@@ -189,12 +268,14 @@ void ViewTabKey::init_ui()
     m_btn_predevice->setPixmap(QStringLiteral(":/theme/theme1/btn_predevice.png"), 0);
     m_btn_predevice->setToolTip(lan(914));
     m_btn_predevice->setCursor(Qt::PointingHandCursor);
+    m_btn_predevice->setFocusPolicy(Qt::NoFocus);
 
     m_btn_nextdevice = new MButton(this);
     m_btn_nextdevice->setGeometry(W - 33, 0, 29, 25);
     m_btn_nextdevice->setPixmap(QStringLiteral(":/theme/theme1/btn_nextdevice.png"), 0);
     m_btn_nextdevice->setToolTip(lan(915));
     m_btn_nextdevice->setCursor(Qt::PointingHandCursor);
+    m_btn_nextdevice->setFocusPolicy(Qt::NoFocus);
 
     m_label_kbframe = new QLabel(this);
     m_label_kbframe->setGeometry(215, 50, 942, 345);
@@ -225,6 +306,90 @@ void ViewTabKey::init_ui()
     m_list_keyvalue->setGeometry(220, 465, W - 225, H - 470);
     m_list_keyvalue->hide();
 
+    // LAYOUTS page: the option labels are fixed English in every language.
+    m_label_ansiisoenter = makeLabel(this, QRect(240, 445, 200, 36), QStringLiteral("ANSI/ISO Enter"));
+    m_label_splitbackspace = makeLabel(this, QRect(240, 481, 200, 36), QStringLiteral("Split Backsapce"));
+    m_label_splitleftshift = makeLabel(this, QRect(240, 517, 200, 36), QStringLiteral("Split Left Shift"));
+    m_label_splitrightshift = makeLabel(this, QRect(240, 553, 200, 36), QStringLiteral("Split Right Shift"));
+    m_switch_ansiisoenter = makeSwitch(this, QRect(W - 80, 445, 37, 20));
+    m_switch_splitbackspace = makeSwitch(this, QRect(W - 80, 481, 37, 20));
+    m_switch_splitleftshift = makeSwitch(this, QRect(W - 80, 517, 37, 20));
+    m_switch_splitrightshift = makeSwitch(this, QRect(W - 80, 553, 37, 20));
+
+    // DOCUMENTS page
+    m_label_savelayout = makeLabel(this, QRect(240, 445, 200, 36), lan(930));
+    m_label_loadlayout = makeLabel(this, QRect(240, 481, 200, 36), lan(931));
+    m_btn_savelayout = makeCaptionButton(this, QRect(W - 130, 445, 90, 25), ":/theme/theme1/img_button3.png",
+                                         lan(932), QColor(0xFF, 0xD9, 0xAB));
+    m_btn_loadlayout = makeCaptionButton(this, QRect(W - 130, 481, 90, 25), ":/theme/theme1/img_button3.png",
+                                         lan(933), QColor(0xFF, 0xD9, 0xAB));
+
+    // KEYTEST page: the Reset button takes the layer row's place.
+    m_btn_resetkeytest = makeCaptionButton(this, QRect(220, 15, 100, 30), ":/theme/theme1/img_button2.png",
+                                           lan(936), QColor(Qt::white));
+    m_keytest = new KeyboardTestCtrl(this);
+    m_keytest->setGeometry(235, 85, 902, 290);
+    m_keytest->setKeyBkgImage(QStringLiteral(":/theme/theme1/key/key_bkg_50.png"),
+                              QStringLiteral(":/theme/theme1/key/key_hover_bkg_50.png"));
+    m_keytest->hide();
+
+    // LIGHT page
+    m_label_lighteffect = makeLabel(this, QRect(240, 445, 150, 30), lan(981));
+    m_combox_lighteffect = new MComboxBox(this);
+    m_combox_lighteffect->setGeometry(240, 475, 280, 30);
+    m_combox_lighteffect->setPixmap(QStringLiteral(":/theme/theme1/img_combobox.png"), 6);
+    m_combox_lighteffect->setTextAligment(Qt::AlignCenter);
+    m_combox_lighteffect->hide();
+    m_label_brightness = makeLabel(this, QRect(240, 515, 150, 30), lan(990));
+    m_slider_brightness = new SliderCtrl(this);
+    m_slider_brightness->setGeometry(240, 545, 280, 40);
+    m_slider_brightness->setPixmap(QStringLiteral(":/theme/theme1/img_thumb.png"),
+                                   QStringLiteral(":/theme/theme1/img_slider_back.png"));
+    m_slider_brightness->setProcess(5);
+    m_slider_brightness->hide();
+    m_label_speed = makeLabel(this, QRect(240, 585, 150, 30), lan(991));
+    m_slider_speed = new SliderCtrl(this);
+    m_slider_speed->setGeometry(240, 615, 280, 40);
+    m_slider_speed->setPixmap(QStringLiteral(":/theme/theme1/img_thumb.png"),
+                              QStringLiteral(":/theme/theme1/img_slider_back.png"));
+    m_slider_speed->setProcess(3);
+    m_slider_speed->hide();
+    m_palette = new CirclePalette(this);
+    m_palette->setGeometry(540, 445, 190, 190);
+    m_palette->setPixmap(QStringLiteral(":/theme/theme1/img_circlepalette.png"));
+    m_palette->hide();
+    m_label_colorful = makeLabel(this, QRect(780, 445, 120, 30), lan(260));
+    m_btn_colorful = makeSwitch(this, QRect(900, 450, 37, 20));
+    m_label_r = makeLabel(this, QRect(780, 495, 30, 30), QStringLiteral("R:"));
+    m_label_g = makeLabel(this, QRect(880, 495, 30, 30), QStringLiteral("G:"));
+    m_label_b = makeLabel(this, QRect(980, 495, 30, 30), QStringLiteral("B:"));
+    m_color_validator = new QIntValidator(0, 255, this);
+    MEdit** edits[] = { &m_edit_r, &m_edit_g, &m_edit_b };
+    for (int i = 0; i < 3; ++i) {
+        auto* edit = new MEdit(this);
+        edit->setGeometry(810 + 100 * i, 498, 50, 26);
+        edit->setStyleSheet(QString::fromLatin1(kColorEditStyle));
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setValidator(m_color_validator);
+        edit->hide();
+        *edits[i] = edit;
+    }
+    m_edit_r->setText(QStringLiteral("255"));
+    m_edit_g->setText(QStringLiteral("0"));
+    m_edit_b->setText(QStringLiteral("0"));
+    m_group_defaultcolor = new QButtonGroup(this);
+    m_group_defaultcolor->setExclusive(true);
+    for (int id = 1; id <= 8; ++id) {
+        auto* swatch = new ColorButton(this);
+        swatch->setGeometry(780 + 43 * (id - 1), 545, 30, 30);
+        swatch->setColor(QColor(kSwatchColours[id - 1]));
+        swatch->setFocusPolicy(Qt::NoFocus);
+        swatch->hide();
+        m_btn_defaultcolor[id - 1] = swatch;
+    }
+    for (int id = 1; id <= 8; ++id)
+        m_group_defaultcolor->addButton(m_btn_defaultcolor[id - 1], id);
+
     m_cur_page = kPageKeymap;
 
     connect(m_list_keytype, SIGNAL(signal_keytype_leftbuttondown(int)), this, SLOT(slot_keytype_leftbuttondown(int)));
@@ -238,6 +403,25 @@ void ViewTabKey::init_ui()
     connect(m_keyfunc, SIGNAL(signal_keyfunc_leftbuttonup(int)), this, SLOT(slot_keyfunc_leftbuttonup(int)));
     connect(m_list_keyvalue, SIGNAL(signal_keyvalue_leftbuttondown(int)), this,
             SLOT(slot_keyvalue_leftbuttondown(int)));
+    connect(m_switch_ansiisoenter, SIGNAL(clicked()), this, SLOT(slot_click_layout_ansiisoenter()));
+    connect(m_switch_splitbackspace, SIGNAL(clicked()), this, SLOT(slot_click_layout_spiltbackspace()));
+    connect(m_switch_splitleftshift, SIGNAL(clicked()), this, SLOT(slot_click_layout_spiltleftshift()));
+    connect(m_switch_splitrightshift, SIGNAL(clicked()), this, SLOT(slot_click_layout_spiltrightshift()));
+    connect(m_btn_savelayout, SIGNAL(clicked()), this, SLOT(slot_click_savelayout()));
+    connect(m_btn_loadlayout, SIGNAL(clicked()), this, SLOT(slot_click_loadlayout()));
+    connect(m_btn_resetkeytest, SIGNAL(clicked()), this, SLOT(slot_click_resetkeytest()));
+    connect(m_combox_lighteffect, SIGNAL(currentIndexChanged(int)), this, SLOT(slot_light_combox_lighteffect(int)));
+    connect(m_slider_brightness, SIGNAL(signal_slider_process(int)), this, SLOT(slot_light_slider_brighness(int)));
+    connect(m_slider_speed, SIGNAL(signal_slider_process(int)), this, SLOT(slot_light_slider_speed(int)));
+    connect(m_btn_colorful, SIGNAL(clicked()), this, SLOT(slot_light_btn_colorful()));
+    connect(m_palette, SIGNAL(signal_palette_change_value(QColor)), this,
+            SLOT(slot_light_palette_change_color(QColor)));
+    connect(m_palette, SIGNAL(signal_palette_value(QColor)), this, SLOT(slot_light_palettecolor(QColor)));
+    connect(m_group_defaultcolor, SIGNAL(buttonToggled(int, bool)), this,
+            SLOT(slot_light_group_defaultcolor_toggled(int, bool)));
+    connect(m_edit_r, SIGNAL(editingFinished()), this, SLOT(slot_light_edit_color_rvalue()));
+    connect(m_edit_g, SIGNAL(editingFinished()), this, SLOT(slot_light_edit_color_gvalue()));
+    connect(m_edit_b, SIGNAL(editingFinished()), this, SLOT(slot_light_edit_color_bvalue()));
 }
 
 void ViewTabKey::uninit_ui()
@@ -253,14 +437,31 @@ void ViewTabKey::uishow_keymap(bool show)
     m_list_keyvalue->hide();
 }
 
-void ViewTabKey::uishow_keylayouts(bool)
+void ViewTabKey::uishow_keylayouts(bool show)
 {
-    // The option rows come with the layout options.
+    if (!m_switch_ansiisoenter)
+        return;
+    // Every supported model offers the ISO Enter, split Backspace and split
+    // left Shift rows; the split right Shift row only a model outside them.
+    const bool supported = m_model_type == 1 || m_model_type == 3 || m_model_type == 5 || m_model_type == 8
+        || m_model_type == 10 || m_model_type == 11;
+    for (QWidget* w : { static_cast<QWidget*>(m_label_ansiisoenter), static_cast<QWidget*>(m_switch_ansiisoenter),
+                        static_cast<QWidget*>(m_label_splitbackspace), static_cast<QWidget*>(m_switch_splitbackspace),
+                        static_cast<QWidget*>(m_label_splitleftshift),
+                        static_cast<QWidget*>(m_switch_splitleftshift) })
+        w->setVisible(show);
+    m_label_splitrightshift->setVisible(show && !supported);
+    m_switch_splitrightshift->setVisible(show && !supported);
 }
 
-void ViewTabKey::uishow_keydoc(bool)
+void ViewTabKey::uishow_keydoc(bool show)
 {
-    // The Save and Load rows come with the layout file.
+    if (!m_btn_savelayout)
+        return;
+    m_label_savelayout->setVisible(show);
+    m_label_loadlayout->setVisible(show);
+    m_btn_savelayout->setVisible(show);
+    m_btn_loadlayout->setVisible(show);
 }
 
 void ViewTabKey::uishow_keytest(bool show)
@@ -269,21 +470,29 @@ void ViewTabKey::uishow_keytest(bool show)
     // and the picture.
     if (!m_keyboard)
         return;
+    m_btn_resetkeytest->setVisible(show);
+    m_keytest->setVisible(show);
     m_list_keylayer->setVisible(!show);
     m_keyboard->setVisible(!show);
 }
 
-void ViewTabKey::uishow_keylight(bool)
+QList<QWidget*> ViewTabKey::lightWidgets() const
 {
-    // The lighting controls come with the lighting panel.
+    if (!m_combox_lighteffect)
+        return {};
+    QList<QWidget*> widgets = { m_label_lighteffect, m_combox_lighteffect, m_label_brightness, m_slider_brightness,
+                                m_label_speed,       m_slider_speed,       m_palette,          m_label_colorful,
+                                m_btn_colorful,      m_label_r,            m_label_g,          m_label_b,
+                                m_edit_r,            m_edit_g,             m_edit_b };
+    for (ColorButton* swatch : m_btn_defaultcolor)
+        widgets.append(swatch);
+    return widgets;
 }
 
-void ViewTabKey::LoadLightModeData()
+void ViewTabKey::uishow_keylight(bool show)
 {
-}
-
-void ViewTabKey::UpdateLightModeControl()
-{
+    for (QWidget* w : lightWidgets())
+        w->setVisible(show);
 }
 
 void ViewTabKey::resetLanguage()
@@ -297,7 +506,18 @@ void ViewTabKey::resetLanguage()
     for (int i = 0; i < 6; ++i)
         m_tab_keytype->setItemText(i, lan(kCatalogueTabTexts[i]));
     m_tab_keytype->update();
+    m_label_savelayout->setText(lan(930));
+    m_label_loadlayout->setText(lan(931));
+    // The Save and Load tooltips keep the language of the start.
+    m_btn_savelayout->setText(lan(932));
+    m_btn_loadlayout->setText(lan(933));
+    m_btn_resetkeytest->setText(lan(936));
+    m_btn_resetkeytest->setToolTip(lan(936));
     LoadLightModeData();
+    m_label_lighteffect->setText(lan(981));
+    m_label_brightness->setText(lan(990));
+    m_label_speed->setText(lan(991));
+    m_label_colorful->setText(lan(260));
 }
 
 QString ViewTabKey::deviceName() const
@@ -496,6 +716,11 @@ void ViewTabKey::slot_keytype_leftbuttondown(int type)
         uishow_keydoc(true);
         break;
     case kPageKeyTest:
+        // Entering the page starts a new test: nothing tested, nothing held.
+        if (m_keytest) {
+            m_keytest->resetAllKeysState(false);
+            m_keytest->releaseAllKeys();
+        }
         uishow_keytest(true);
         setFocus(Qt::OtherFocusReason);
         break;
@@ -700,7 +925,10 @@ void ViewTabKey::LoadArdel75NSpecialLayout() { ardel::layouts::loadArdel75NSpeci
 void ViewTabKey::LoadArdel80SpecialLayout() { ardel::layouts::loadArdel80SpecialLayout(*m_layout_target); }
 void ViewTabKey::LoadArdel100SpecialLayout() { ardel::layouts::loadArdel100SpecialLayout(*m_layout_target); }
 
-void ViewTabKey::LoadKeyTestLayout()
+void ViewTabKey::LoadKeyTestLayout() { ardel::layouts::loadKeyTestLayout(*m_layout_target); }
+
+void ViewTabKey::addTestKeyItem(QString label, int code, QRect rect, QString)
 {
-    // The key tester comes with the key-test page.
+    if (m_keytest)
+        m_keytest->addKeyItem(label, code, rect);
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QMap>
 #include <QRect>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "device/DeviceInfo.h"
 #include "store/StoreRecords.h"
 
+class CirclePalette;
+class ColorButton;
 class CustomArea;
 class KeyFuncControl;
 class KeyLayerList;
@@ -18,8 +23,15 @@ class KeyTypeList;
 class KeyTypeTab;
 class KeyValueList;
 class KeyboardCtrl;
+class KeyboardTestCtrl;
 class MButton;
+class MComboxBox;
+class MEdit;
+class QButtonGroup;
+class QIntValidator;
 class QLabel;
+class SliderCtrl;
+class SwitchButton;
 
 // The Key tab view. The main window drives it through execute_task() and
 // setMacLayout(); it reports device work back through signal_keyview_task.
@@ -68,7 +80,19 @@ public:
 
     // Lighting panel.
     void LoadLightModeData();
+    void InitLightModeData();
     void UpdateLightModeControl();
+    void ShowLightPalette(bool show);
+    void SetLightColorValue(QColor color);
+    void UpdateLightPaletteValue();
+
+    // The file dialogs and messages of the layout file. Replaceable so
+    // that the program's checks can answer them; an empty function
+    // restores the ordinary dialog.
+    using FileChooser = std::function<QString(QWidget* parent, bool save)>;
+    using MessageSink = std::function<void(QWidget* parent, const QString& text, const QString& title)>;
+    static void setFileChooser(FileChooser chooser);
+    static void setMessageSink(MessageSink sink);
 
     // Forwarders to the keyboard picture, used by the layout members.
     void addKeyItem(QString name, QString desc, int code, QRect rect, QString image);
@@ -76,6 +100,7 @@ public:
     void removeKeyItem(int code);
     void setISOLayout(bool iso);
     void setTipKey(int code, QString tip1, QString tip2, int value);
+    void addTestKeyItem(QString label, int code, QRect rect, QString image);
 
     // Per-model layout members: L builds the picture, I writes the factory
     // default assignments, S applies the stored layout options.
@@ -124,6 +149,34 @@ public:
     KeyValueList* keyValueList() const { return m_list_keyvalue; }
     MButton* preDeviceButton() const { return m_btn_predevice; }
     MButton* nextDeviceButton() const { return m_btn_nextdevice; }
+    KeyboardTestCtrl* keyTest() const { return m_keytest; }
+    MButton* resetKeyTestButton() const { return m_btn_resetkeytest; }
+    SwitchButton* isoEnterSwitch() const { return m_switch_ansiisoenter; }
+    SwitchButton* splitBackspaceSwitch() const { return m_switch_splitbackspace; }
+    SwitchButton* splitLeftShiftSwitch() const { return m_switch_splitleftshift; }
+    SwitchButton* splitRightShiftSwitch() const { return m_switch_splitrightshift; }
+    QLabel* isoEnterLabel() const { return m_label_ansiisoenter; }
+    QLabel* splitRightShiftLabel() const { return m_label_splitrightshift; }
+    QLabel* saveLayoutLabel() const { return m_label_savelayout; }
+    QLabel* loadLayoutLabel() const { return m_label_loadlayout; }
+    MButton* saveLayoutButton() const { return m_btn_savelayout; }
+    MButton* loadLayoutButton() const { return m_btn_loadlayout; }
+    QLabel* lightEffectLabel() const { return m_label_lighteffect; }
+    MComboxBox* lightEffectCombo() const { return m_combox_lighteffect; }
+    QLabel* brightnessLabel() const { return m_label_brightness; }
+    SliderCtrl* brightnessSlider() const { return m_slider_brightness; }
+    QLabel* speedLabel() const { return m_label_speed; }
+    SliderCtrl* speedSlider() const { return m_slider_speed; }
+    CirclePalette* colourWheel() const { return m_palette; }
+    QLabel* colorfulLabel() const { return m_label_colorful; }
+    SwitchButton* colorfulSwitch() const { return m_btn_colorful; }
+    MEdit* redEdit() const { return m_edit_r; }
+    MEdit* greenEdit() const { return m_edit_g; }
+    MEdit* blueEdit() const { return m_edit_b; }
+    ColorButton* swatch(int id) const { return (id >= 1 && id <= 8) ? m_btn_defaultcolor[id - 1] : nullptr; }
+    int currentLightMode() const { return m_cur_lightmode; }
+    // Every widget of the LIGHT page, in creation order.
+    QList<QWidget*> lightWidgets() const;
 
 signals:
     void signal_keyview_task(int task_cmd);
@@ -137,6 +190,31 @@ public slots:
     void slot_keytype_tab_leftbuttondown(int index);
     void slot_keyfunc_leftbuttonup(int index);
     void slot_keyvalue_leftbuttondown(int key_value);
+    void slot_click_layout_ansiisoenter();
+    void slot_click_layout_spiltbackspace();
+    void slot_click_layout_spiltleftshift();
+    void slot_click_layout_spiltrightshift();
+    void slot_click_layout_spiltbottom();
+    void slot_click_savelayout();
+    void slot_click_loadlayout();
+    void slot_click_resetkeytest();
+    void slot_light_combox_lighteffect(int index);
+    void slot_light_slider_brighness(int process);
+    void slot_light_slider_speed(int process);
+    void slot_light_btn_colorful();
+    void slot_light_palette_change_color(QColor clr);
+    void slot_light_palettecolor(QColor clr);
+    void slot_light_group_defaultcolor_toggled(int id, bool status);
+    void slot_light_edit_color_rvalue();
+    void slot_light_edit_color_gvalue();
+    void slot_light_edit_color_bvalue();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // While the key tester is shown, Tab is a key to test, not a focus move.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     class LayoutForwarder;
@@ -147,6 +225,19 @@ private:
     void specialModelLayout();
     bool hasLightingPage() const;
     QString legendOf(int function, const QString& caption) const;
+    bool keyTestShown() const;
+    void setLayoutOption(int bit, bool on);
+    void showLayoutMessage(int text);
+    // Reads the current mode's row, lets `change` edit it and writes it
+    // back; 109 follows only a write that succeeded. Otherwise the controls
+    // show the stored row again. False when nothing was stored.
+    bool storeLightMode(const std::function<void(LightInfo&)>& change);
+    void showLightControls(const LightInfo& info);
+    // Makes the combo's mode the current and the stored selected mode and
+    // shows its controls; false when the store did not take the selection.
+    bool selectLightMode();
+    void editColorValue(MEdit* edit);
+    void setColorEdits(const QColor& color);
 
     int m_cur_page = 1;
     int m_model_type = 0;
@@ -174,4 +265,44 @@ private:
     KeyTypeTab* m_tab_keytype = nullptr;
     KeyFuncControl* m_keyfunc = nullptr;
     KeyValueList* m_list_keyvalue = nullptr;
+
+    // LAYOUTS page
+    QLabel* m_label_ansiisoenter = nullptr;
+    QLabel* m_label_splitbackspace = nullptr;
+    QLabel* m_label_splitleftshift = nullptr;
+    QLabel* m_label_splitrightshift = nullptr;
+    SwitchButton* m_switch_ansiisoenter = nullptr;
+    SwitchButton* m_switch_splitbackspace = nullptr;
+    SwitchButton* m_switch_splitleftshift = nullptr;
+    SwitchButton* m_switch_splitrightshift = nullptr;
+
+    // DOCUMENTS page
+    QLabel* m_label_savelayout = nullptr;
+    QLabel* m_label_loadlayout = nullptr;
+    MButton* m_btn_savelayout = nullptr;
+    MButton* m_btn_loadlayout = nullptr;
+
+    // KEYTEST page
+    MButton* m_btn_resetkeytest = nullptr;
+    KeyboardTestCtrl* m_keytest = nullptr;
+
+    // LIGHT page
+    QLabel* m_label_lighteffect = nullptr;
+    MComboxBox* m_combox_lighteffect = nullptr;
+    QLabel* m_label_brightness = nullptr;
+    SliderCtrl* m_slider_brightness = nullptr;
+    QLabel* m_label_speed = nullptr;
+    SliderCtrl* m_slider_speed = nullptr;
+    CirclePalette* m_palette = nullptr;
+    QLabel* m_label_colorful = nullptr;
+    SwitchButton* m_btn_colorful = nullptr;
+    QLabel* m_label_r = nullptr;
+    QLabel* m_label_g = nullptr;
+    QLabel* m_label_b = nullptr;
+    MEdit* m_edit_r = nullptr;
+    MEdit* m_edit_g = nullptr;
+    MEdit* m_edit_b = nullptr;
+    QIntValidator* m_color_validator = nullptr;
+    QButtonGroup* m_group_defaultcolor = nullptr;
+    ColorButton* m_btn_defaultcolor[8] = {};
 };

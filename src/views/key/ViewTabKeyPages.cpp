@@ -1,0 +1,244 @@
+// The Key tab's LAYOUTS, DOCUMENTS and KEYTEST pages: the layout-option
+// switches, the layout file and the key tester.
+
+#include "views/key/ViewTabKey.h"
+
+#include <QDebug>
+#include <QFileDialog>
+#include <QKeyEvent>
+
+#include "device/NativeKeyMap.h"
+#include "layouts/LayoutRoutines.h"
+#include "store/DeviceDB.h"
+#include "views/key/KeyboardTestCtrl.h"
+#include "views/key/LayoutFile.h"
+#include "widgets/GData.h"
+#include "widgets/SwitchButton.h"
+#include "widgets/UIMessageBox.h"
+
+using ardel::keytab::LayoutFileStatus;
+
+namespace {
+
+constexpr int kTaskLayoutLoaded = 106;
+constexpr int kPageKeyTest = 4;
+
+constexpr int kIsoEnterBit = 0x2;
+constexpr int kSplitBackspaceBit = 0x4;
+constexpr int kSplitLeftShiftBit = 0x8;
+constexpr int kSplitRightShiftBit = 0x10;
+constexpr int kSplitBottomBits = 0x600;
+
+const QString kLayoutKey = QStringLiteral("keyboard_layout");
+const QString kLayoutFilter = QStringLiteral("Ardel Layout(*.xml)");
+
+// Messages of the layout file.
+constexpr int kTextTooLarge = 1240;
+constexpr int kTextNotLayout = 1241;
+constexpr int kTextInvalid = 1242;
+constexpr int kTextMacrosDoNotFit = 1243;
+constexpr int kTextUnreadable = 1244;
+constexpr int kTextNotStored = 1245;
+constexpr int kTextNotSaved = 1246;
+constexpr int kTextLayoutFileTitle = 1247;
+
+QString lan(int id)
+{
+    return GData::GDataInst().GetLan(id);
+}
+
+int messageOf(LayoutFileStatus status)
+{
+    switch (status) {
+    case LayoutFileStatus::ReadFailed: return kTextUnreadable;
+    case LayoutFileStatus::TooLarge: return kTextTooLarge;
+    case LayoutFileStatus::NotXml: return kTextNotLayout;
+    case LayoutFileStatus::InvalidContent: return kTextInvalid;
+    case LayoutFileStatus::MacrosDoNotFit: return kTextMacrosDoNotFit;
+    case LayoutFileStatus::StoreFailed: return kTextNotStored;
+    case LayoutFileStatus::WriteFailed: return kTextNotSaved;
+    case LayoutFileStatus::Ok: break;
+    }
+    return 0;
+}
+
+ViewTabKey::FileChooser& fileChooser()
+{
+    static ViewTabKey::FileChooser chooser;
+    return chooser;
+}
+
+ViewTabKey::MessageSink& messageSink()
+{
+    static ViewTabKey::MessageSink sink;
+    return sink;
+}
+
+QString chooseFile(QWidget* parent, bool save)
+{
+    if (fileChooser())
+        return fileChooser()(parent, save);
+    if (save)
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save File"), QString(), kLayoutFilter);
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open File"), QString(), kLayoutFilter);
+}
+
+} // namespace
+
+void ViewTabKey::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+void ViewTabKey::setMessageSink(MessageSink sink)
+{
+    messageSink() = std::move(sink);
+}
+
+void ViewTabKey::showLayoutMessage(int text)
+{
+    if (messageSink()) {
+        messageSink()(this, lan(text), lan(kTextLayoutFileTitle));
+        return;
+    }
+    UIMessageBox box(this);
+    box.setMsgInfo(lan(text), lan(kTextLayoutFileTitle), 1);
+    box.exec();
+}
+
+// ---------------------------------------------------------------------------
+// Layout options
+
+void ViewTabKey::setLayoutOption(int bit, bool on)
+{
+    DeviceDB* db = DeviceDB::getDBInst();
+    QString text;
+    db->readConfigData(m_cur_profile, kLayoutKey, text);
+    int value = ardel::layouts::parseLayoutOptions(text);
+    value = (value & ~bit) | (on ? bit : 0);
+    // A failed write leaves the stored value; the variant member then shows
+    // the switch as stored.
+    db->updateConfigData(m_cur_profile, kLayoutKey, QString::number(value));
+    specialModelLayout();
+    loadKeyData();
+}
+
+void ViewTabKey::slot_click_layout_ansiisoenter()
+{
+    setLayoutOption(kIsoEnterBit, m_switch_ansiisoenter->m_checked);
+}
+
+void ViewTabKey::slot_click_layout_spiltbackspace()
+{
+    setLayoutOption(kSplitBackspaceBit, m_switch_splitbackspace->m_checked);
+}
+
+void ViewTabKey::slot_click_layout_spiltleftshift()
+{
+    setLayoutOption(kSplitLeftShiftBit, m_switch_splitleftshift->m_checked);
+}
+
+void ViewTabKey::slot_click_layout_spiltrightshift()
+{
+    setLayoutOption(kSplitRightShiftBit, m_switch_splitrightshift->m_checked);
+}
+
+void ViewTabKey::slot_click_layout_spiltbottom()
+{
+    DeviceDB* db = DeviceDB::getDBInst();
+    QString text;
+    db->readConfigData(m_cur_profile, kLayoutKey, text);
+    const int value = ardel::layouts::parseLayoutOptions(text) & ~kSplitBottomBits;
+    db->updateConfigData(m_cur_profile, kLayoutKey, QString::number(value));
+    loadKeyData();
+}
+
+// ---------------------------------------------------------------------------
+// Layout file
+
+void ViewTabKey::slot_click_savelayout()
+{
+    const QString path = chooseFile(this, true);
+    if (path.isEmpty())
+        return;
+    const LayoutFileStatus status = ardel::keytab::saveLayoutFile(path, m_cur_profile);
+    if (status != LayoutFileStatus::Ok)
+        showLayoutMessage(messageOf(status));
+}
+
+void ViewTabKey::slot_click_loadlayout()
+{
+    const QString path = chooseFile(this, false);
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    LayoutFileStatus status = ardel::keytab::readLayoutFile(path, bytes);
+    if (status == LayoutFileStatus::Ok)
+        status = ardel::keytab::importLayoutFile(bytes, m_cur_profile);
+    if (status != LayoutFileStatus::Ok) {
+        // Nothing was stored; the keyboard is not written.
+        showLayoutMessage(messageOf(status));
+        return;
+    }
+    specialModelLayout();
+    loadKeyData();
+    emit signal_keyview_task(kTaskLayoutLoaded);
+}
+
+// ---------------------------------------------------------------------------
+// Key tester
+
+bool ViewTabKey::keyTestShown() const
+{
+    return m_keytest && m_keytest->isVisible();
+}
+
+void ViewTabKey::slot_click_resetkeytest()
+{
+    if (m_keytest)
+        m_keytest->resetAllKeysState(false);
+}
+
+void ViewTabKey::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (!keyTestShown())
+        return;
+    qDebug() << "event->key(): " << event->key();
+    qDebug() << "event->modifiers(): " << event->modifiers();
+    qDebug() << "event->text(): " << event->text();
+    qDebug() << "event->nativeScanCode(): " << event->nativeScanCode();
+    qDebug() << "event->nativeVirtualKey(): " << event->nativeVirtualKey();
+    qDebug() << "event->nativeModifiers(): " << event->nativeModifiers();
+    // X11 repeats a held key as release/press pairs: the key stays held.
+    if (event->isAutoRepeat())
+        return;
+    const int code = ardel::keyCodeFromKeyEvent(event);
+    m_keytest->setKeyCheck(code, false);
+    m_keytest->setKeyDown(code, true);
+}
+
+void ViewTabKey::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (!keyTestShown() || event->isAutoRepeat())
+        return;
+    const int code = ardel::keyCodeFromKeyEvent(event);
+    m_keytest->setKeyDown(code, false);
+    m_keytest->setKeyCheck(code, true);
+}
+
+void ViewTabKey::focusOutEvent(QFocusEvent* event)
+{
+    // A release that goes to another widget must not leave a key held.
+    if (m_keytest)
+        m_keytest->releaseAllKeys();
+    QWidget::focusOutEvent(event);
+}
+
+bool ViewTabKey::focusNextPrevChild(bool next)
+{
+    if (m_cur_page == kPageKeyTest && keyTestShown())
+        return false;
+    return QWidget::focusNextPrevChild(next);
+}
