@@ -163,7 +163,7 @@ private slots:
             got.append(page);
         int firstZero = 0;
         for (int i = 0; i < pages; ++i) {
-            if (want[i * 4096] == 0) {
+            if (want.at(i * 4096) == 0) {
                 QCOMPARE(uint8_t(got[i * 4096]), uint8_t(1));
                 got[i * 4096] = 0;
                 ++firstZero;
