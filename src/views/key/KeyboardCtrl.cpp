@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 
+#include "views/key/KeyImageSlices.h"
 #include "widgets/SpriteFrames.h"
 
 namespace {
@@ -335,19 +336,7 @@ void KeyboardCtrl::leaveEvent(QEvent*)
 
 void KeyboardCtrl::drawKeyImage(QPainter& painter, const QPixmap& image, const QRect& r)
 {
-    if (image.isNull())
-        return;
-    if (r.width() - image.width() > 2 && image.width() >= 40) {
-        const int h = image.height();
-        m_slice_left = image.copy(0, 0, 20, h);
-        m_slice_middle = image.copy(20, 0, image.width() - 40, h);
-        m_slice_right = image.copy(image.width() - 20, 0, 20, h);
-        painter.drawPixmap(QRect(r.left(), r.top(), 20, r.height()), m_slice_left);
-        painter.drawPixmap(QRect(r.left() + 20, r.top(), r.width() - 40, r.height()), m_slice_middle);
-        painter.drawPixmap(QRect(r.left() + r.width() - 20, r.top(), 20, r.height()), m_slice_right);
-        return;
-    }
-    painter.drawPixmap(r, image);
+    ardel::drawKeyImageSlices(painter, image, r, m_slice_left, m_slice_middle, m_slice_right);
 }
 
 void KeyboardCtrl::drawKeyText(QPainter& painter, const KEY_INFO* key, QRect r)
