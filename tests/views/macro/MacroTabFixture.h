@@ -212,4 +212,21 @@ struct MacroView : ardel::test::StateFixture
     }
 };
 
+// The events the tests build most.
+inline const Ev kDA{Down, kCodeA}, kUA{Up, kCodeA}, kDB{Down, kCodeB}, kUB{Up, kCodeB};
+
+inline QString text(int number)
+{
+    return GData::GDataInst().GetLan(number);
+}
+
+// The texts of the message boxes the answerer saw, in order.
+inline QStringList messages(const ModalAnswerer& answer)
+{
+    QStringList out;
+    for (const apptest::SeenDialog& d : answer.seen)
+        out << d.text;
+    return out;
+}
+
 } // namespace macrotest

@@ -25,7 +25,6 @@ QVector<Ev> delays(int n)
 }
 
 const Ev kDown0{Down, 0}, kDelay10{Delay, 10}, kUp0{Up, 0};
-const Ev kDA{Down, kCodeA}, kUA{Up, kCodeA}, kDB{Down, kCodeB}, kUB{Up, kCodeB};
 
 } // namespace
 

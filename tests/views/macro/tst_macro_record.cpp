@@ -18,21 +18,6 @@ Q_DECLARE_METATYPE(QVector<macrotest::Ev>)
 
 namespace {
 
-const Ev kDA{Down, kCodeA}, kUA{Up, kCodeA}, kDB{Down, kCodeB}, kUB{Up, kCodeB};
-
-QString text(int number)
-{
-    return GData::GDataInst().GetLan(number);
-}
-
-QStringList messages(const ModalAnswerer& answer)
-{
-    QStringList out;
-    for (const apptest::SeenDialog& d : answer.seen)
-        out << d.text;
-    return out;
-}
-
 // The image of the stored macros as the macro write would build it.
 DeviceSequences::MacroImage storedImage()
 {
