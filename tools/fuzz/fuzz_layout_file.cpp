@@ -3,7 +3,7 @@
 // A refused file must leave the store as it was; an accepted one must leave
 // macros that still fit the keyboard's macro memory.
 //
-//   fuzz_layout_file -runs=20000 tools/fuzz/corpus
+//   fuzz_layout_file -runs=20000 tools/fuzz/layout-seeds
 
 #include <QCoreApplication>
 #include <QDir>
