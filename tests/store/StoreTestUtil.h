@@ -144,6 +144,17 @@ private:
     bool m_open = false;
 };
 
+// The assignment the file tests store: profile 1, key A (4) on layer 0,
+// function 5.
+inline KeyboardKey sampleKey()
+{
+    KeyboardKey key;
+    key.profile = 1;
+    key.keyvalue = 4;
+    key.macrovalue = 5;
+    return key;
+}
+
 // Opens the store on a new file `name` in a fresh data home.
 inline bool freshStore(const QString& name = QStringLiteral("ardel65"))
 {

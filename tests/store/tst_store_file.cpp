@@ -81,10 +81,7 @@ void verifyEverythingFails()
     QVERIFY(!s->writeConfigData(1, "sleep_time", "3"));
     s->writeConfigData(1);
 
-    KeyboardKey key;
-    key.profile = 1;
-    key.keyvalue = 4;
-    key.macrovalue = 5;
+    KeyboardKey key = sampleKey();
     QCOMPARE(s->InsertKeyData(key), 0);
     QVERIFY(!s->InsertKeyData(QVector<KeyboardKey>{key}));
     KeyboardKey probe;
@@ -283,10 +280,7 @@ private slots:
         QFETCH(int, configRows);
         QVERIFY(freshStore());
         QVERIFY(store()->updateConfigData(1, "sleep_time", "5"));
-        KeyboardKey key;
-        key.profile = 1;
-        key.keyvalue = 4;
-        key.macrovalue = 5;
+        KeyboardKey key = sampleKey();
         QVERIFY(store()->InsertKeyData(key) > 0);
         store()->closeDB();
         {
@@ -343,10 +337,7 @@ private slots:
         QString value;
         QVERIFY(store()->readConfigData(1, "keyboard_layout", value));
         QCOMPARE(value, QStringLiteral("6"));
-        KeyboardKey key;
-        key.profile = 1;
-        key.keyvalue = 4;
-        key.macrovalue = 5;
+        KeyboardKey key = sampleKey();
         QVERIFY(store()->InsertKeyData(key) > 0);
     }
 
@@ -389,10 +380,7 @@ private slots:
     {
         // A file stored before the key lookup had its index.
         QVERIFY(freshStore());
-        KeyboardKey key;
-        key.profile = 1;
-        key.keyvalue = 4;
-        key.macrovalue = 5;
+        KeyboardKey key = sampleKey();
         QVERIFY(store()->InsertKeyData(key) > 0);
         store()->closeDB();
         const QString path = dbPath("ardel65");
@@ -444,10 +432,7 @@ private slots:
 
         // A real profile database cut short.
         QVERIFY(freshStore("source"));
-        KeyboardKey key;
-        key.profile = 1;
-        key.keyvalue = 4;
-        key.macrovalue = 5;
+        KeyboardKey key = sampleKey();
         for (int i = 0; i < 300; ++i) {
             key.keyvalue = 4 + i;
             store()->InsertKeyData(key);
@@ -513,10 +498,7 @@ private slots:
     {
         QVERIFY(freshStore());
         QVERIFY(store()->updateConfigData(1, "sleep_time", "5"));
-        KeyboardKey key;
-        key.profile = 1;
-        key.keyvalue = 4;
-        key.macrovalue = 5;
+        KeyboardKey key = sampleKey();
         QVERIFY(store()->InsertKeyData(key) > 0);
         store()->closeDB();
 
@@ -585,10 +567,7 @@ private slots:
     {
         QVERIFY(freshStore());
         DeviceDB* s = store();
-        KeyboardKey key;
-        key.profile = 1;
-        key.keyvalue = 4;
-        key.macrovalue = 5;
+        KeyboardKey key = sampleKey();
         for (int i = 0; i < 5; ++i)
             QVERIFY(s->InsertKeyData(key) > 0);
         LightInfo light;
@@ -624,10 +603,7 @@ private slots:
     {
         QVERIFY(freshStore());
         DeviceDB* s = store();
-        KeyboardKey key;
-        key.profile = 1;
-        key.keyvalue = 4;
-        key.macrovalue = 5;
+        KeyboardKey key = sampleKey();
         QVERIFY(s->InsertKeyData(key) > 0);
         LightInfo light;
         light.profile = 1;
