@@ -111,6 +111,95 @@ struct TemplateOptions
     Table<OptionStep> leftShiftSplit;
 };
 
+// x, y, w, h of a key that an option branch adds or re-lays.
+struct StepRect
+{
+    int x, y, w, h;
+};
+
+// What the common template's branches differ in from model to model: the
+// name of Enter, the legend of key 137 and the rect of every key that a
+// branch adds or re-lays. Each model gives one of these, in branch order.
+struct TemplateGeometry
+{
+    const char* enterText;    // key 40 in both ISO Enter branches: "Ent" or "Enter"
+    const char* key137Text;   // split Backspace's extra key: "|\n￥" or "|\n\\"
+    StepRect isoOffKey49;     // ISO Enter clear: key 49 added back
+    StepRect isoOffEnter;     //   key 40 re-laid, one row high
+    StepRect isoOnEnter;      // ISO Enter set: key 40 re-laid, two rows high
+    StepRect isoOnKey50;      //   key 50 added in the notch
+    StepRect backspaceFull;   // split Backspace clear: key 42 re-laid
+    StepRect splitKey137;     // split Backspace set: key 137 added, left part
+    StepRect splitBackspace;  //   key 42 re-laid, right part
+    StepRect shiftFull;       // split left Shift clear: key 161 re-laid
+    StepRect splitShift;      // split left Shift set: key 161 re-laid, left part
+    StepRect splitKey100;     //   key 100 added, right part
+};
+
+// The calls of the template's six branches for one model's geometry.
+struct TemplateSteps
+{
+    OptionStep isoEnterOff[5];
+    OptionStep isoEnterOn[5];
+    OptionStep backspaceFull[3];
+    OptionStep backspaceSplit[3];
+    OptionStep leftShiftFull[3];
+    OptionStep leftShiftSplit[3];
+};
+
+constexpr OptionStep addKey(int code, const char* text, StepRect r) { return addKey(code, text, r.x, r.y, r.w, r.h); }
+constexpr OptionStep relayKey(int code, const char* text, StepRect r)
+{
+    return relayKey(code, text, r.x, r.y, r.w, r.h);
+}
+
+constexpr TemplateSteps templateSteps(const TemplateGeometry& g)
+{
+    return {
+        {
+            isoEnterSwitch(false),
+            isoFlag(false),
+            removeKey(50),
+            addKey(49, "|\n\\", g.isoOffKey49),
+            relayKey(40, g.enterText, g.isoOffEnter),
+        },
+        {
+            isoEnterSwitch(true),
+            isoFlag(true),
+            relayKey(40, g.enterText, g.isoOnEnter),
+            removeKey(49),
+            addKey(50, "NUHS", g.isoOnKey50),
+        },
+        {
+            splitBackspaceSwitch(false),
+            removeKey(137),
+            relayKey(42, "Backspace", g.backspaceFull),
+        },
+        {
+            splitBackspaceSwitch(true),
+            addKey(137, g.key137Text, g.splitKey137),
+            relayKey(42, "Backspace", g.splitBackspace),
+        },
+        {
+            splitLeftShiftSwitch(false),
+            removeKey(100),
+            relayKey(161, "Shift_L", g.shiftFull),
+        },
+        {
+            splitLeftShiftSwitch(true),
+            relayKey(161, "Shift_L", g.splitShift),
+            addKey(100, "NUBS", g.splitKey100),
+        },
+    };
+}
+
+// The branches of `steps`, which must outlive the result.
+constexpr TemplateOptions templateOptions(const TemplateSteps& steps)
+{
+    return {steps.isoEnterOff,   steps.isoEnterOn,    steps.backspaceFull,
+            steps.backspaceSplit, steps.leftShiftFull, steps.leftShiftSplit};
+}
+
 // A factory default row of layer 0: the key mapped to itself.
 struct SelfDefault
 {

@@ -111,43 +111,17 @@ const KeyDef kKeys[] = {
 };
 
 // Layout-option variants (the common template).
-const OptionStep kIsoEnterOff[] = {
-    isoEnterSwitch(false),
-    isoFlag(false),
-    removeKey(50),
-    addKey(49, "|\n\\", 599, 97, 60, 43),
-    relayKey(40, "Ent", 570, 141, 89, 43),
+constexpr TemplateGeometry kOptionGeometry = {
+    "Ent", "|\n￥",                          // Enter's text, key 137's legend
+    {599, 97, 60, 43}, {570, 141, 89, 43},  // ISO Enter clear: key 49, Enter
+    {599, 97, 60, 87}, {570, 141, 40, 43},  // ISO Enter set: Enter, NUHS
+    {572, 53, 87, 43},                      // split Backspace clear: Backspace
+    {572, 53, 43, 43}, {616, 53, 43, 43},   // split Backspace set: key 137, Backspace
+    {0, 185, 105, 43},                      // split left Shift clear: Shift_L
+    {0, 185, 61, 43}, {62, 185, 43, 43},    // split left Shift set: Shift_L, NUBS
 };
-const OptionStep kIsoEnterOn[] = {
-    isoEnterSwitch(true),
-    isoFlag(true),
-    relayKey(40, "Ent", 599, 97, 60, 87),
-    removeKey(49),
-    addKey(50, "NUHS", 570, 141, 40, 43),
-};
-const OptionStep kBackspaceFull[] = {
-    splitBackspaceSwitch(false),
-    removeKey(137),
-    relayKey(42, "Backspace", 572, 53, 87, 43),
-};
-const OptionStep kBackspaceSplit[] = {
-    splitBackspaceSwitch(true),
-    addKey(137, "|\n￥", 572, 53, 43, 43),
-    relayKey(42, "Backspace", 616, 53, 43, 43),
-};
-const OptionStep kLeftShiftFull[] = {
-    splitLeftShiftSwitch(false),
-    removeKey(100),
-    relayKey(161, "Shift_L", 0, 185, 105, 43),
-};
-const OptionStep kLeftShiftSplit[] = {
-    splitLeftShiftSwitch(true),
-    relayKey(161, "Shift_L", 0, 185, 61, 43),
-    addKey(100, "NUBS", 62, 185, 43, 43),
-};
-const TemplateOptions kOptions = {
-    kIsoEnterOff, kIsoEnterOn, kBackspaceFull, kBackspaceSplit, kLeftShiftFull, kLeftShiftSplit,
-};
+constexpr TemplateSteps kOptionSteps = templateSteps(kOptionGeometry);
+constexpr TemplateOptions kOptions = templateOptions(kOptionSteps);
 
 // Factory defaults, layer 0: code, description (function = code).
 const SelfDefault kLayer0[] = {

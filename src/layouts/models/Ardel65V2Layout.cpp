@@ -78,43 +78,17 @@ const KeyDef kKeys[] = {
 
 // Layout-option variants (the common template). The rects stand one pixel
 // below the key table's rows; Enter is named "Ent" in both branches.
-const OptionStep kIsoEnterOff[] = {
-    isoEnterSwitch(false),
-    isoFlag(false),
-    removeKey(50),
-    addKey(49, "|\n\\", 760, 57, 84, 55),
-    relayKey(40, "Ent", 716, 113, 128, 55),
+constexpr TemplateGeometry kOptionGeometry = {
+    "Ent", "|\n￥",                           // Enter's text, key 137's legend
+    {760, 57, 84, 55}, {716, 113, 128, 55},  // ISO Enter clear: key 49, Enter
+    {760, 57, 83, 111}, {716, 113, 55, 55},  // ISO Enter set: Enter, NUHS
+    {729, 1, 115, 55},                       // split Backspace clear: Backspace
+    {729, 1, 55, 55}, {786, 1, 58, 55},      // split Backspace set: key 137, Backspace
+    {0, 169, 124, 55},                       // split left Shift clear: Shift_L
+    {0, 169, 68, 55}, {69, 169, 55, 55},     // split left Shift set: Shift_L, NUBS
 };
-const OptionStep kIsoEnterOn[] = {
-    isoEnterSwitch(true),
-    isoFlag(true),
-    relayKey(40, "Ent", 760, 57, 83, 111),
-    removeKey(49),
-    addKey(50, "NUHS", 716, 113, 55, 55),
-};
-const OptionStep kBackspaceFull[] = {
-    splitBackspaceSwitch(false),
-    removeKey(137),
-    relayKey(42, "Backspace", 729, 1, 115, 55),
-};
-const OptionStep kBackspaceSplit[] = {
-    splitBackspaceSwitch(true),
-    addKey(137, "|\n￥", 729, 1, 55, 55),
-    relayKey(42, "Backspace", 786, 1, 58, 55),
-};
-const OptionStep kLeftShiftFull[] = {
-    splitLeftShiftSwitch(false),
-    removeKey(100),
-    relayKey(161, "Shift_L", 0, 169, 124, 55),
-};
-const OptionStep kLeftShiftSplit[] = {
-    splitLeftShiftSwitch(true),
-    relayKey(161, "Shift_L", 0, 169, 68, 55),
-    addKey(100, "NUBS", 69, 169, 55, 55),
-};
-const TemplateOptions kOptions = {
-    kIsoEnterOff, kIsoEnterOn, kBackspaceFull, kBackspaceSplit, kLeftShiftFull, kLeftShiftSplit,
-};
+constexpr TemplateSteps kOptionSteps = templateSteps(kOptionGeometry);
+constexpr TemplateOptions kOptions = templateOptions(kOptionSteps);
 
 // Factory defaults, layer 0: code, description (function = code).
 const SelfDefault kLayer0[] = {

@@ -97,43 +97,17 @@ const KeyDef kKeys[] = {
 // Layout-option variants (the common template). Apart from the two-row ISO
 // Enter the re-laid and added keys are 50 px high, closing the gap to the
 // row below.
-const OptionStep kIsoEnterOff[] = {
-    isoEnterSwitch(false),
-    isoFlag(false),
-    removeKey(50),
-    addKey(49, "|\n\\", 676, 109, 73, 50),
-    relayKey(40, "Enter", 636, 159, 113, 50),
+constexpr TemplateGeometry kOptionGeometry = {
+    "Enter", "|\n\\",                         // Enter's text, key 137's legend
+    {676, 109, 73, 50}, {636, 159, 113, 50},  // ISO Enter clear: key 49, Enter
+    {676, 109, 73, 99}, {636, 159, 49, 50},   // ISO Enter set: Enter, NUHS
+    {650, 59, 99, 50},                        // split Backspace clear: Backspace
+    {650, 59, 49, 50}, {700, 59, 49, 50},     // split Backspace set: key 137, Backspace
+    {0, 209, 105, 50},                        // split left Shift clear: Shift_L
+    {0, 209, 55, 50}, {56, 209, 49, 50},      // split left Shift set: Shift_L, NUBS
 };
-const OptionStep kIsoEnterOn[] = {
-    isoEnterSwitch(true),
-    isoFlag(true),
-    relayKey(40, "Enter", 676, 109, 73, 99),
-    removeKey(49),
-    addKey(50, "NUHS", 636, 159, 49, 50),
-};
-const OptionStep kBackspaceFull[] = {
-    splitBackspaceSwitch(false),
-    removeKey(137),
-    relayKey(42, "Backspace", 650, 59, 99, 50),
-};
-const OptionStep kBackspaceSplit[] = {
-    splitBackspaceSwitch(true),
-    addKey(137, "|\n\\", 650, 59, 49, 50),
-    relayKey(42, "Backspace", 700, 59, 49, 50),
-};
-const OptionStep kLeftShiftFull[] = {
-    splitLeftShiftSwitch(false),
-    removeKey(100),
-    relayKey(161, "Shift_L", 0, 209, 105, 50),
-};
-const OptionStep kLeftShiftSplit[] = {
-    splitLeftShiftSwitch(true),
-    relayKey(161, "Shift_L", 0, 209, 55, 50),
-    addKey(100, "NUBS", 56, 209, 49, 50),
-};
-const TemplateOptions kOptions = {
-    kIsoEnterOff, kIsoEnterOn, kBackspaceFull, kBackspaceSplit, kLeftShiftFull, kLeftShiftSplit,
-};
+constexpr TemplateSteps kOptionSteps = templateSteps(kOptionGeometry);
+constexpr TemplateOptions kOptions = templateOptions(kOptionSteps);
 
 // Factory defaults, layer 0: code, description (function = code).
 const SelfDefault kLayer0[] = {

@@ -99,43 +99,17 @@ const KeyDef kKeys[] = {
 // Layout-option variants (the common template). Enter is named "Ent" in
 // both branches; the full Backspace is 102 wide here, against 101 in the
 // key table.
-const OptionStep kIsoEnterOff[] = {
-    isoEnterSwitch(false),
-    isoFlag(false),
-    removeKey(50),
-    addKey(49, "|\n\\", 688, 111, 77, 50),
-    relayKey(40, "Ent", 647, 162, 118, 50),
+constexpr TemplateGeometry kOptionGeometry = {
+    "Ent", "|\n￥",                            // Enter's text, key 137's legend
+    {688, 111, 77, 50}, {647, 162, 118, 50},  // ISO Enter clear: key 49, Enter
+    {688, 111, 77, 101}, {647, 162, 50, 50},  // ISO Enter set: Enter, NUHS
+    {663, 60, 102, 50},                       // split Backspace clear: Backspace
+    {663, 60, 50, 50}, {714, 60, 49, 50},     // split Backspace set: key 137, Backspace
+    {0, 213, 105, 50},                        // split left Shift clear: Shift_L
+    {0, 213, 54, 50}, {55, 213, 50, 50},      // split left Shift set: Shift_L, NUBS
 };
-const OptionStep kIsoEnterOn[] = {
-    isoEnterSwitch(true),
-    isoFlag(true),
-    relayKey(40, "Ent", 688, 111, 77, 101),
-    removeKey(49),
-    addKey(50, "NUHS", 647, 162, 50, 50),
-};
-const OptionStep kBackspaceFull[] = {
-    splitBackspaceSwitch(false),
-    removeKey(137),
-    relayKey(42, "Backspace", 663, 60, 102, 50),
-};
-const OptionStep kBackspaceSplit[] = {
-    splitBackspaceSwitch(true),
-    addKey(137, "|\n￥", 663, 60, 50, 50),
-    relayKey(42, "Backspace", 714, 60, 49, 50),
-};
-const OptionStep kLeftShiftFull[] = {
-    splitLeftShiftSwitch(false),
-    removeKey(100),
-    relayKey(161, "Shift_L", 0, 213, 105, 50),
-};
-const OptionStep kLeftShiftSplit[] = {
-    splitLeftShiftSwitch(true),
-    relayKey(161, "Shift_L", 0, 213, 54, 50),
-    addKey(100, "NUBS", 55, 213, 50, 50),
-};
-const TemplateOptions kOptions = {
-    kIsoEnterOff, kIsoEnterOn, kBackspaceFull, kBackspaceSplit, kLeftShiftFull, kLeftShiftSplit,
-};
+constexpr TemplateSteps kOptionSteps = templateSteps(kOptionGeometry);
+constexpr TemplateOptions kOptions = templateOptions(kOptionSteps);
 
 // Factory defaults, layer 0: code, description (function = code).
 const SelfDefault kLayer0[] = {
