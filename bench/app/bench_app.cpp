@@ -20,9 +20,10 @@
 //                            paint, read from /proc
 //
 // With DISPLAY set (e.g. under xvfb-run) the program runs on X11 as a user's
-// does, else on the offscreen platform. The program's environment is this
-// one's, so QT_XCB_GL_INTEGRATION=xcb_glx on the command line measures it
-// with Qt's GL integration loaded.
+// does, else on the offscreen platform; the start-up figure names the
+// platform in its label. The program's environment is this one's, so
+// QT_XCB_GL_INTEGRATION=xcb_glx on the command line measures it with Qt's
+// GL integration loaded.
 
 #include <benchmark/benchmark.h>
 
@@ -50,13 +51,17 @@ namespace {
 
 using ardel::test::VirtualKeyboard;
 
+// The platform the program runs on: X11 when there is a display, as a
+// user's program does, else offscreen.
+QString programPlatform()
+{
+    return qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("offscreen") : QStringLiteral("xcb");
+}
+
 QProcessEnvironment programEnvironment(const QString& dataHome, const QString& keyboards, int probe)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (env.value(QStringLiteral("DISPLAY")).isEmpty())
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    else
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), programPlatform());
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     env.remove(QStringLiteral("ARDEL_VIRTUAL_LOG"));
     env.remove(QStringLiteral("ARDEL_VIRTUAL_CONTROL"));
@@ -220,6 +225,7 @@ void BM_StartupToFirstFrame(benchmark::State& state)
     }
     state.counters["first_frame_ms"] = wall / runs;
     state.counters["main_to_first_frame_ms"] = inProgram / runs;
+    state.SetLabel(("platform=" + programPlatform()).toStdString());
 }
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,11 @@
 //    two at the screen's own size (every pixel changing each frame, and a
 //    small object moving over a still background) and one four times as
 //    large that is scaled down. Next to each, ffmpeg decodes the same file
-//    to BGRA (its -benchmark rtime), in the same run. Medians of `repeats`
-//    runs (default 7).
+//    to its null sink (its -benchmark rtime), the large one scaled to the
+//    screen size as ours is. The two run in pairs, one of each per round,
+//    taking turns at going first, so that a load on the machine falls on
+//    both alike. Medians of `repeats` rounds (default 7); the ratio is the
+//    median of the rounds' ratios.
 // 2. The peak resident memory of a 128-frame upload: the main window over
 //    the virtual keyboard, the peak reset just before the upload starts.
 
@@ -39,6 +42,8 @@
 namespace {
 
 constexpr int kFrames = 128;
+constexpr int kScreenWidth = 135;
+constexpr int kScreenHeight = 240;
 
 QImage plasma(int w, int h, int i)
 {
@@ -86,43 +91,88 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-double renderMs(const QString& path, int repeats)
+// One render of `path` into the screen image, in ms.
+double renderOnceMs(const QString& path, std::vector<unsigned char>& buf)
 {
     ardel::lcd::ImageGeometry g;
-    g.width = 135;
-    g.height = 240;
-    std::vector<unsigned char> buf(size_t(ardel::lcd::imageBytes(g, kFrames)) + ardel::lcd::kPageSize);
-    std::vector<double> times;
-    for (int r = 0; r < repeats; ++r) {
-        std::fill(buf.begin(), buf.end(), 0xFF);
-        QElapsedTimer t;
-        t.start();
-        const int n = ardel::lcd::renderGifFile(path, g, kFrames, buf.data(), buf.size());
-        times.push_back(t.nsecsElapsed() / 1e6);
-        if (n != kFrames)
-            std::fprintf(stderr, "%s: rendered %d frames\n", qPrintable(path), n);
-    }
-    return median(times);
+    g.width = kScreenWidth;
+    g.height = kScreenHeight;
+    std::fill(buf.begin(), buf.end(), 0xFF);
+    QElapsedTimer t;
+    t.start();
+    const int n = ardel::lcd::renderGifFile(path, g, kFrames, buf.data(), buf.size());
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (n != kFrames)
+        std::fprintf(stderr, "%s: rendered %d frames\n", qPrintable(path), n);
+    return ms;
 }
 
-// ffmpeg's own figure for decoding to BGRA; -1 without ffmpeg.
-double ffmpegMs(const QString& path, int repeats)
+// ffmpeg's own figure for decoding `path` to its null sink, scaled to the
+// screen size when `scale` is set (area averaging, as a smooth downscale
+// does); -1 when it gives none.
+double ffmpegOnceMs(const QString& ffmpeg, const QString& path, bool scale)
 {
+    static const QRegularExpression rtime(QStringLiteral("rtime=([0-9.]+)s"));
+    QStringList args = { "-hide_banner", "-nostdin", "-benchmark", "-i", path, "-fps_mode", "passthrough" };
+    if (scale)
+        args << "-vf" << QStringLiteral("scale=%1:%2:flags=area").arg(kScreenWidth).arg(kScreenHeight);
+    args << "-f" << "null" << "-";
+    QProcess p;
+    p.start(ffmpeg, args);
+    p.waitForFinished(60000);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    static const QRegularExpression frames(QStringLiteral("frame=\\s*([0-9]+)"));
+    QString decoded;
+    for (auto it = frames.globalMatch(err); it.hasNext();)
+        decoded = it.next().captured(1);
+    if (decoded.toInt() != kFrames)
+        std::fprintf(stderr, "%s: ffmpeg decoded %s frames\n", qPrintable(path), qPrintable(decoded));
+    const auto m = rtime.match(err);
+    return m.hasMatch() ? m.captured(1).toDouble() * 1000.0 : -1;
+}
+
+struct Pairs
+{
+    double ours = 0;
+    double theirs = -1;  // -1: no ffmpeg figure
+    double ratio = 0;
+};
+
+// `repeats` rounds of one render of ours and one ffmpeg decode, the order
+// alternating from round to round.
+Pairs timePairs(const QString& path, bool scaled, int repeats)
+{
+    ardel::lcd::ImageGeometry g;
+    g.width = kScreenWidth;
+    g.height = kScreenHeight;
+    std::vector<unsigned char> buf(size_t(ardel::lcd::imageBytes(g, kFrames)) + ardel::lcd::kPageSize);
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty())
-        return -1;
-    const QRegularExpression rtime(QStringLiteral("rtime=([0-9.]+)s"));
-    std::vector<double> times;
+    std::vector<double> ours, theirs, ratios;
     for (int r = 0; r < repeats; ++r) {
-        QProcess p;
-        p.start(ffmpeg, { "-hide_banner", "-nostdin", "-benchmark", "-i", path, "-fps_mode", "passthrough", "-f",
-                          "rawvideo", "-pix_fmt", "bgra", "-y", "/dev/null" });
-        p.waitForFinished(60000);
-        const auto m = rtime.match(QString::fromLocal8Bit(p.readAllStandardError()));
-        if (m.hasMatch())
-            times.push_back(m.captured(1).toDouble() * 1000.0);
+        double a = 0;
+        double b = -1;
+        if (r % 2 == 0) {
+            a = renderOnceMs(path, buf);
+            if (!ffmpeg.isEmpty())
+                b = ffmpegOnceMs(ffmpeg, path, scaled);
+        } else {
+            if (!ffmpeg.isEmpty())
+                b = ffmpegOnceMs(ffmpeg, path, scaled);
+            a = renderOnceMs(path, buf);
+        }
+        ours.push_back(a);
+        if (b > 0) {
+            theirs.push_back(b);
+            ratios.push_back(a / b);
+        }
     }
-    return times.empty() ? -1 : median(times);
+    Pairs p;
+    p.ours = median(ours);
+    if (!theirs.empty()) {
+        p.theirs = median(theirs);
+        p.ratio = median(ratios);
+    }
+    return p;
 }
 
 long statusKb(const char* field)
@@ -178,25 +228,25 @@ int main(int argc, char** argv)
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTemporaryDir dir;
 
-    struct Case { const char* what; QString path; };
+    struct Case { const char* what; QString path; bool scaled; };
     std::printf("making the GIFs ...\n");
     const std::vector<Case> cases = {
-        { "135x240 native, every pixel changes", makeGif(dir.path(), "plasma.gif", 135, 240, plasma, false) },
-        { "135x240 native, small moving object", makeGif(dir.path(), "sprite.gif", 135, 240, sprite, true) },
-        { "540x960 scaled down to 135x240", makeGif(dir.path(), "large.gif", 540, 960, plasma, false) },
+        { "135x240 native, every pixel changes", makeGif(dir.path(), "plasma.gif", 135, 240, plasma, false), false },
+        { "135x240 native, small moving object", makeGif(dir.path(), "sprite.gif", 135, 240, sprite, true), false },
+        { "540x960 scaled down to 135x240", makeGif(dir.path(), "large.gif", 540, 960, plasma, false), true },
     };
 
     std::printf("\n%-38s %9s %10s %11s %7s\n", "128 frames", "file KiB", "ours ms", "ffmpeg ms", "ratio");
     for (const Case& c : cases) {
-        const double ours = renderMs(c.path, repeats);
-        const double theirs = ffmpegMs(c.path, repeats);
+        const Pairs p = timePairs(c.path, c.scaled, repeats);
         const double kib = QFileInfo(c.path).size() / 1024.0;
-        if (theirs > 0)
-            std::printf("%-38s %9.0f %10.1f %11.1f %7.2f\n", c.what, kib, ours, theirs, ours / theirs);
+        if (p.theirs > 0)
+            std::printf("%-38s %9.0f %10.1f %11.1f %7.2f\n", c.what, kib, p.ours, p.theirs, p.ratio);
         else
-            std::printf("%-38s %9.0f %10.1f %11s %7s\n", c.what, kib, ours, "(none)", "-");
+            std::printf("%-38s %9.0f %10.1f %11s %7s\n", c.what, kib, p.ours, "(none)", "-");
     }
-    std::printf("ratio = our render time / ffmpeg's decode time (below 1: faster than ffmpeg)\n");
+    std::printf("ratio = our render time / ffmpeg's decode time, median over the rounds (below 1: faster than "
+                "ffmpeg)\n");
 
     uploadPeak(cases[0].path);
     return 0;
