@@ -1,6 +1,6 @@
 #include "app/AppIdentity.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace ardel {
 
@@ -9,7 +9,8 @@ void setApplicationIdentity()
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setOrganizationDomain(QString());
     QCoreApplication::setApplicationName(QStringLiteral("ArdelKeyboard"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.1"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ARDEL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ARDEL_APP_ID));
 }
 
 void useFixedFontResolution()

@@ -3,7 +3,9 @@
 namespace ardel {
 
 // Sets the application's fixed name (and clears the organisation) so that
-// the per-user data directory does not depend on the binary's file name.
+// the per-user data directory does not depend on the binary's file name, its
+// version, and the desktop entry's id, by which the desktop matches the
+// window to the installed entry and its icon.
 // Must run right after the application object exists and before any
 // QStandardPaths lookup.
 void setApplicationIdentity();

@@ -2,6 +2,8 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include "device/DeviceSleep.h"
@@ -23,6 +25,24 @@ private slots:
         // the data directory is the program's own.
         QVERIFY(QCoreApplication::applicationFilePath().endsWith(QLatin1String("tst_app_identity")));
         QVERIFY(ardel::test::appDataDir().endsWith(QLatin1String("/ArdelKeyboard")));
+    }
+
+    void versionIsTheProjects()
+    {
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(ARDEL_PROJECT_VERSION));
+    }
+
+    void desktopFileNameIsTheInstalledEntrysId()
+    {
+        // The desktop matches the window to the entry (and its icon) by this
+        // name, so it must be the file name the build installs the entry under.
+        const QString id = QGuiApplication::desktopFileName();
+        QVERIFY(!id.isEmpty());
+        QVERIFY(!id.endsWith(QLatin1String(".desktop")));
+        const QString entry = QStringLiteral(ARDEL_PACKAGING_DIR "/") + id + QLatin1String(".desktop");
+        QVERIFY2(QFileInfo::exists(entry), qPrintable(entry));
+        QSettings desktop(entry, QSettings::IniFormat);
+        QCOMPARE(desktop.value(QStringLiteral("Desktop Entry/Icon")).toString(), id);
     }
 
     void environmentIsSetUnlessTheUserChoseOne_data()
