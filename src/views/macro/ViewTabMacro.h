@@ -47,7 +47,7 @@ public:
     void resetLanguage();
 
     void LoadMacroList();
-    void LoadMacroData(int macro_id);
+    void LoadMacroData(qint64 macro_id);
     // Stores the rows as the selected macro's events (one transaction);
     // false when the store refused them (the macro keeps its old events).
     // Without a selected macro nothing happens (true).
@@ -59,6 +59,9 @@ public:
     // event the delay mode puts before it.
     void InputData(int code, QString desc, int up);
     void RecordEnable(bool enable);
+    // Ends a running recording without storing anything (the keyboard it
+    // was made for has gone).
+    void abandonRecording();
 
     // The clock of recorded delays, in milliseconds; it must never run
     // backwards. An empty function restores the monotonic system clock.
@@ -94,7 +97,7 @@ signals:
     void signal_macroview_task(int task_cmd);
 
 public slots:
-    void slot_macrolist_leftbuttondown(int macro_id);
+    void slot_macrolist_leftbuttondown(qint64 macro_id);
     void slot_combox_insertevent_index(int index);
     void slot_radiogroup_event_toggled(int id, bool status);
     void slot_click_btn_insertevent();
@@ -110,6 +113,11 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     // While recording, Tab is a key to record, not a focus move.
     bool focusNextPrevChild(bool next) override;
+    // Leaving the tab ends a recording as Stop does.
+    void hideEvent(QHideEvent* event) override;
+    // While recording, every key press and release of the program is the
+    // recording's, whichever control has the focus or a popup is open.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the stored macros leave for the selected one.
@@ -122,7 +130,7 @@ private:
         int index = 0;         // the selected macro's place in events
         int otherEvents = 0;   // stored events of the other macros
     };
-    Budget computeBudget(int macroId) const;
+    Budget computeBudget(qint64 macroId) const;
     // Would the keyboard take the macros of `budget` with `rows` as the
     // selected macro's events?
     static bool fits(Budget& budget, const QVector<RecordInfo>& rows);
@@ -133,8 +141,8 @@ private:
     // Ends a recording: the keys still held get their key-up rows, the rows
     // are stored. False when the store refused them.
     bool stopRecording();
-    // Ends a recording without storing anything.
-    void abandonRecording();
+    // Records one key event of a running recording.
+    void recordKey(QKeyEvent* event);
 
     // The events of the rows, in row order, numbered 0, 1, 2, ...
     QVector<RecordInfo> rowEvents() const;
