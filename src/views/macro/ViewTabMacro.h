@@ -30,6 +30,10 @@ class RecordList;
 // store; a row of the event list points at its event there. Delete and Move
 // act on the rows only; saving writes the events of the rows in row order.
 //
+// A recording takes every key press and release of the program while it
+// runs (keys without a code excepted), whatever has the focus; leaving the
+// tab ends it as Stop does, and the keyboard going away abandons it.
+//
 // The macros of a model must fit the keyboard's macro memory: a recording
 // stops before an event that would not fit (keys still held get their key-up),
 // and Save refuses, with a message, a macro set that the keyboard could not
