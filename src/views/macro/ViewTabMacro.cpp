@@ -771,6 +771,10 @@ bool ViewTabMacro::eventFilter(QObject* watched, QEvent* event)
 {
     if (!recording || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
+    // Keys of this window and of its open lists; a dialog keeps its own.
+    const QWidget* top = static_cast<QWidget*>(watched)->window();
+    if (top != window() && top->windowType() != Qt::Popup)
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // No shortcut takes a key away from the recording.
