@@ -600,6 +600,8 @@ void MainWindow::trd_DeviceRemove()
     // removal before it has already been handled) changes nothing.
     if (!DeviceComm::GetInst()->openedDeviceGone())
         return;
+    // What was being recorded for the keyboard that went is not stored.
+    m_view_macro->abandonRecording();
     m_view_connect->resetLanguage();
     UpdateDeviceList();
     if (m_has_device)

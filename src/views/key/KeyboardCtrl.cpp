@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "views/key/KeyImageSlices.h"
+#include "views/key/KeyLog.h"
 #include "widgets/SpriteFrames.h"
 
 namespace {
@@ -305,16 +306,16 @@ void KeyboardCtrl::mouseMoveEvent(QMouseEvent* event)
 
 void KeyboardCtrl::keyPressEvent(QKeyEvent* event)
 {
-    qDebug() << event->key();
+    qCDebug(lcKeys) << event->key();
     if (event->key() == Qt::Key_Shift)
-        qDebug() << "m_shift_status = true;" << m_mode;
+        qCDebug(lcKeys) << "m_shift_status = true;" << m_mode;
     event->accept();
 }
 
 void KeyboardCtrl::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Shift)
-        qDebug() << "m_shift_status = false;" << m_mode;
+        qCDebug(lcKeys) << "m_shift_status = false;" << m_mode;
     event->accept();
 }
 

@@ -1,8 +1,9 @@
 #include "views/key/ViewTabKey.h"
 
 #include <QButtonGroup>
-#include <QIntValidator>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 #include "widgets/GData.h"
 #include "device/ProtocolData.h"
@@ -363,7 +364,10 @@ void ViewTabKey::init_ui()
     m_label_r = makeLabel(this, QRect(780, 495, 30, 30), QStringLiteral("R:"));
     m_label_g = makeLabel(this, QRect(880, 495, 30, 30), QStringLiteral("G:"));
     m_label_b = makeLabel(this, QRect(980, 495, 30, 30), QStringLiteral("B:"));
-    m_color_validator = new QIntValidator(0, 255, this);
+    // 0..255 and nothing else while typing (an integer validator lets "300"
+    // stand, and the edit then never finishes). An emptied edit finishes as 0.
+    m_color_validator = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,2}|[01]\\d{2}|2[0-4]\\d|25[0-5]")), this);
     MEdit** edits[] = { &m_edit_r, &m_edit_g, &m_edit_b };
     for (int i = 0; i < 3; ++i) {
         auto* edit = new MEdit(this);

@@ -28,7 +28,7 @@ class MButton;
 class MComboxBox;
 class MEdit;
 class QButtonGroup;
-class QIntValidator;
+class QValidator;
 class QLabel;
 class SliderCtrl;
 class SwitchButton;
@@ -302,7 +302,7 @@ private:
     MEdit* m_edit_r = nullptr;
     MEdit* m_edit_g = nullptr;
     MEdit* m_edit_b = nullptr;
-    QIntValidator* m_color_validator = nullptr;
+    QValidator* m_color_validator = nullptr;
     QButtonGroup* m_group_defaultcolor = nullptr;
     ColorButton* m_btn_defaultcolor[8] = {};
 };

@@ -10,6 +10,7 @@
 #include "device/NativeKeyMap.h"
 #include "layouts/LayoutRoutines.h"
 #include "store/DeviceDB.h"
+#include "views/key/KeyLog.h"
 #include "views/key/KeyboardTestCtrl.h"
 #include "views/key/LayoutFile.h"
 #include "widgets/GData.h"
@@ -204,12 +205,12 @@ void ViewTabKey::keyPressEvent(QKeyEvent* event)
     event->accept();
     if (!keyTestShown())
         return;
-    qDebug() << "event->key(): " << event->key();
-    qDebug() << "event->modifiers(): " << event->modifiers();
-    qDebug() << "event->text(): " << event->text();
-    qDebug() << "event->nativeScanCode(): " << event->nativeScanCode();
-    qDebug() << "event->nativeVirtualKey(): " << event->nativeVirtualKey();
-    qDebug() << "event->nativeModifiers(): " << event->nativeModifiers();
+    qCDebug(lcKeys) << "event->key(): " << event->key();
+    qCDebug(lcKeys) << "event->modifiers(): " << event->modifiers();
+    qCDebug(lcKeys) << "event->text(): " << event->text();
+    qCDebug(lcKeys) << "event->nativeScanCode(): " << event->nativeScanCode();
+    qCDebug(lcKeys) << "event->nativeVirtualKey(): " << event->nativeVirtualKey();
+    qCDebug(lcKeys) << "event->nativeModifiers(): " << event->nativeModifiers();
     // X11 repeats a held key as release/press pairs: the key stays held.
     if (event->isAutoRepeat())
         return;

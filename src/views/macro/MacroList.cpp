@@ -34,7 +34,7 @@ void MacroList::SetItemImage(QString path)
     highlightPixmap = image.copy(half, 0, half, image.height());
 }
 
-int MacroList::addItem(QString name, int macro_id)
+int MacroList::addItem(QString name, qint64 macro_id)
 {
     auto* item = new MACRO_ITEM;
     item->name = name;
@@ -59,7 +59,7 @@ void MacroList::SetSelectItem(int index)
     update();
 }
 
-int MacroList::GetSelectMacroID()
+qint64 MacroList::GetSelectMacroID()
 {
     return isRow(selectIndex) ? items[selectIndex]->macro_id : 0;
 }

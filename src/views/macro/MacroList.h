@@ -10,7 +10,7 @@
 struct MACRO_ITEM
 {
     QString name;
-    int macro_id = 0;
+    qint64 macro_id = 0;
     QRect rect;  // where the row was painted last; null until then
 };
 
@@ -28,14 +28,14 @@ public:
     // Cuts the image into the normal (left half) and highlight (right half)
     // row backgrounds.
     void SetItemImage(QString path);
-    int addItem(QString name, int macro_id);
+    int addItem(QString name, qint64 macro_id);
     // Deletes every row; the indexes keep their values.
     void clearList();
     // Selects a row without a signal; an index outside the rows, or the
     // selected one, changes nothing.
     void SetSelectItem(int index);
     // The selected row's macro id; 0 without a selected row.
-    int GetSelectMacroID();
+    qint64 GetSelectMacroID();
 
     int count() const { return items.size(); }
     const MACRO_ITEM* itemAt(int index) const;
@@ -43,7 +43,7 @@ public:
     int selectedRow() const { return selectIndex; }
 
 signals:
-    void signal_macrolist_leftbuttondown(int macro_id);
+    void signal_macrolist_leftbuttondown(qint64 macro_id);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,5 +1,6 @@
 #include "views/macro/ViewTabMacro.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -212,6 +213,8 @@ ViewTabMacro::ViewTabMacro(QWidget* parent)
 
 ViewTabMacro::~ViewTabMacro()
 {
+    if (recording)
+        qApp->removeEventFilter(this);
     uninit_ui();
 }
 
@@ -285,7 +288,8 @@ void ViewTabMacro::init_ui()
 
     resetLanguage();
 
-    connect(m_macro_list, SIGNAL(signal_macrolist_leftbuttondown(int)), this, SLOT(slot_macrolist_leftbuttondown(int)));
+    connect(m_macro_list, SIGNAL(signal_macrolist_leftbuttondown(qint64)), this,
+            SLOT(slot_macrolist_leftbuttondown(qint64)));
     connect(m_combox_position, SIGNAL(currentIndexChanged(int)), this, SLOT(slot_combox_insertevent_index(int)));
     connect(m_group_event, SIGNAL(buttonToggled(int,bool)), this, SLOT(slot_radiogroup_event_toggled(int,bool)));
     connect(m_btn_insert, SIGNAL(clicked()), this, SLOT(slot_click_btn_insertevent()));
@@ -379,7 +383,7 @@ void ViewTabMacro::LoadMacroList()
     LoadMacroData(m_macro_list->GetSelectMacroID());
 }
 
-void ViewTabMacro::LoadMacroData(int macro_id)
+void ViewTabMacro::LoadMacroData(qint64 macro_id)
 {
     m_record_list->clearList();
     m_combox_position->setCurrentIndex(0);
@@ -423,7 +427,7 @@ void ViewTabMacro::LoadMacroData(int macro_id)
     qDeleteAll(records);
 }
 
-void ViewTabMacro::slot_macrolist_leftbuttondown(int macro_id)
+void ViewTabMacro::slot_macrolist_leftbuttondown(qint64 macro_id)
 {
     LoadMacroData(macro_id);
 }
@@ -456,7 +460,7 @@ QVector<RecordInfo> ViewTabMacro::rowEvents() const
 
 bool ViewTabMacro::SaveMacroRecord()
 {
-    const int id = m_macro_list->GetSelectMacroID();
+    const qint64 id = m_macro_list->GetSelectMacroID();
     if (id < 1)
         return true;
     return DeviceDB::getDBInst()->ReplaceMacroRecords(id, rowEvents());
@@ -491,7 +495,7 @@ void ViewTabMacro::slot_click_btn_savedata()
 {
     if (recording)
         return;
-    const int id = m_macro_list->GetSelectMacroID();
+    const qint64 id = m_macro_list->GetSelectMacroID();
     if (id >= 1) {
         Budget budget = computeBudget(id);
         if (!fits(budget, rowEvents())) {
@@ -518,7 +522,7 @@ void ViewTabMacro::showMessage(QString text, QString title)
 // ---------------------------------------------------------------------------
 // The macro memory
 
-ViewTabMacro::Budget ViewTabMacro::computeBudget(int macroId) const
+ViewTabMacro::Budget ViewTabMacro::computeBudget(qint64 macroId) const
 {
     Budget b;
     DeviceDB* db = DeviceDB::getDBInst();
@@ -587,7 +591,7 @@ void ViewTabMacro::slot_click_btn_recordevent()
             showMessage(g.GetLan(kTextNotStored), g.GetLan(kTextMacroRecord));
         return;
     }
-    int id = m_macro_list->GetSelectMacroID();
+    qint64 id = m_macro_list->GetSelectMacroID();
     if (id < 1)
         return;
     Budget budget = computeBudget(id);
@@ -623,6 +627,7 @@ void ViewTabMacro::startRecording(Budget budget)
     RecordEnable(false);
     setFocus();
     recording = true;
+    qApp->installEventFilter(this);
 }
 
 bool ViewTabMacro::stopRecording()
@@ -638,17 +643,21 @@ bool ViewTabMacro::stopRecording()
     const bool stored = SaveMacroRecord();
     RecordEnable(true);
     recording = false;
+    qApp->removeEventFilter(this);
     recordBudget = Budget();
     return stored;
 }
 
 void ViewTabMacro::abandonRecording()
 {
+    if (!recording)
+        return;
     lastEventMs = -1;
     m_btn_record->setText(kRecordCaption);
     heldKeys.clear();
     RecordEnable(true);
     recording = false;
+    qApp->removeEventFilter(this);
     recordBudget = Budget();
 }
 
@@ -748,13 +757,61 @@ bool ViewTabMacro::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
-void ViewTabMacro::keyPressEvent(QKeyEvent* event)
+void ViewTabMacro::hideEvent(QHideEvent* event)
+{
+    // A minimised window is no tab change.
+    if (recording && !event->spontaneous()) {
+        if (!stopRecording())
+            showMessage(GData::GDataInst().GetLan(kTextNotStored), GData::GDataInst().GetLan(kTextMacroRecord));
+    }
+    QWidget::hideEvent(event);
+}
+
+bool ViewTabMacro::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!recording || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    // Keys of this window and of its open lists; a dialog keeps its own.
+    const QWidget* top = static_cast<QWidget*>(watched)->window();
+    if (top != window() && top->windowType() != Qt::Popup)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // No shortcut takes a key away from the recording.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        recordKey(static_cast<QKeyEvent*>(event));
+        event->accept();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void ViewTabMacro::recordKey(QKeyEvent* event)
 {
     const int code = ardel::keyCodeFromKeyEvent(event);
-    if (recording) {
+    // A key without a code plays nothing and shows nothing.
+    if (code == 0)
+        return;
+    if (event->type() == QEvent::KeyPress) {
         InputData(code, ProtocolData::getInst()->GetKeyDesc(code), 0);
+    } else if (!event->isAutoRepeat()) {
+        // X11 repeats a held key as release/press pairs: the presses are
+        // recorded as further key-downs, the releases are not real.
+        InputData(code, ProtocolData::getInst()->GetKeyDesc(code), 1);
+    }
+}
+
+void ViewTabMacro::keyPressEvent(QKeyEvent* event)
+{
+    if (recording) {
+        recordKey(event);
         return;
     }
+    const int code = ardel::keyCodeFromKeyEvent(event);
     if (m_radio_keyboard->isChecked() && m_edit_event->hasFocus()) {
         m_edit_event->setText(ProtocolData::getInst()->GetKeyDesc(code));
         insertKeyCode = code;
@@ -763,14 +820,11 @@ void ViewTabMacro::keyPressEvent(QKeyEvent* event)
 
 void ViewTabMacro::keyReleaseEvent(QKeyEvent* event)
 {
-    const int code = ardel::keyCodeFromKeyEvent(event);
     if (recording) {
-        // X11 repeats a held key as release/press pairs: the presses are
-        // recorded as further key-downs, the releases are not real.
-        if (!event->isAutoRepeat())
-            InputData(code, ProtocolData::getInst()->GetKeyDesc(code), 1);
+        recordKey(event);
         return;
     }
+    const int code = ardel::keyCodeFromKeyEvent(event);
     if (m_radio_keyboard->isChecked() && m_edit_event->hasFocus()) {
         m_edit_event->setText(ProtocolData::getInst()->GetKeyDesc(code));
         insertKeyCode = code;
@@ -825,6 +879,10 @@ void ViewTabMacro::slot_click_btn_insertevent()
 
     if (m_radio_keyboard->isChecked()) {
         const QString text = m_edit_event->text();
+        // An empty field shows no key: the rows would carry the last key
+        // caught, unseen.
+        if (text.isEmpty())
+            return;
         const int code = insertKeyCode;
         const int down = storeEvent(KeyDown, code, text);
         const QString delayText = QString::number(kInsertedDelay);

@@ -30,6 +30,10 @@ class RecordList;
 // store; a row of the event list points at its event there. Delete and Move
 // act on the rows only; saving writes the events of the rows in row order.
 //
+// A recording takes every key press and release of the program while it
+// runs (keys without a code excepted), whatever has the focus; leaving the
+// tab ends it as Stop does, and the keyboard going away abandons it.
+//
 // The macros of a model must fit the keyboard's macro memory: a recording
 // stops before an event that would not fit (keys still held get their key-up),
 // and Save refuses, with a message, a macro set that the keyboard could not
@@ -47,7 +51,7 @@ public:
     void resetLanguage();
 
     void LoadMacroList();
-    void LoadMacroData(int macro_id);
+    void LoadMacroData(qint64 macro_id);
     // Stores the rows as the selected macro's events (one transaction);
     // false when the store refused them (the macro keeps its old events).
     // Without a selected macro nothing happens (true).
@@ -59,6 +63,9 @@ public:
     // event the delay mode puts before it.
     void InputData(int code, QString desc, int up);
     void RecordEnable(bool enable);
+    // Ends a running recording without storing anything (the keyboard it
+    // was made for has gone).
+    void abandonRecording();
 
     // The clock of recorded delays, in milliseconds; it must never run
     // backwards. An empty function restores the monotonic system clock.
@@ -94,7 +101,7 @@ signals:
     void signal_macroview_task(int task_cmd);
 
 public slots:
-    void slot_macrolist_leftbuttondown(int macro_id);
+    void slot_macrolist_leftbuttondown(qint64 macro_id);
     void slot_combox_insertevent_index(int index);
     void slot_radiogroup_event_toggled(int id, bool status);
     void slot_click_btn_insertevent();
@@ -110,6 +117,11 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     // While recording, Tab is a key to record, not a focus move.
     bool focusNextPrevChild(bool next) override;
+    // Leaving the tab ends a recording as Stop does.
+    void hideEvent(QHideEvent* event) override;
+    // While recording, every key press and release of the program is the
+    // recording's, whichever control has the focus or a popup is open.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the stored macros leave for the selected one.
@@ -122,7 +134,7 @@ private:
         int index = 0;         // the selected macro's place in events
         int otherEvents = 0;   // stored events of the other macros
     };
-    Budget computeBudget(int macroId) const;
+    Budget computeBudget(qint64 macroId) const;
     // Would the keyboard take the macros of `budget` with `rows` as the
     // selected macro's events?
     static bool fits(Budget& budget, const QVector<RecordInfo>& rows);
@@ -133,8 +145,8 @@ private:
     // Ends a recording: the keys still held get their key-up rows, the rows
     // are stored. False when the store refused them.
     bool stopRecording();
-    // Ends a recording without storing anything.
-    void abandonRecording();
+    // Records one key event of a running recording.
+    void recordKey(QKeyEvent* event);
 
     // The events of the rows, in row order, numbered 0, 1, 2, ...
     QVector<RecordInfo> rowEvents() const;

@@ -319,6 +319,8 @@ private slots:
     void lighting_data();
     void lighting();
     void lightingPanelControls();
+    void typedColourValues_data();
+    void typedColourValues();
     void refusedLightingWritesSendNothing();
 
     void focusStaysWithTheTester();
@@ -833,6 +835,64 @@ void TestKeyTabPages::lightingPanelControls()
     QCOMPARE(DeviceDB::getDBInst()->GetLightModeCount(1), 6);
 }
 
+// The R/G/B edits as typed into: each step clicks into an edit, selects its
+// text, types (nothing: the edit is emptied) and leaves it with a click into
+// the next edit. Only 0..255 can be typed, and a left edit shows the value
+// the keyboard gets.
+void TestKeyTabPages::typedColourValues_data()
+{
+    QTest::addColumn<QStringList>("steps");   // edit letter, then what is typed
+    QTest::addColumn<QStringList>("shown");   // R, G, B afterwards
+    QTest::addColumn<QVector<int>>("rgb");    // stored and sent
+    QTest::newRow("B 300 stops at 30") << QStringList{ "B300" } << QStringList{ "255", "0", "30" }
+                                       << QVector<int>{ 255, 0, 30 };
+    QTest::newRow("G 256 stops at 25") << QStringList{ "G256" } << QStringList{ "255", "25", "0" }
+                                       << QVector<int>{ 255, 25, 0 };
+    QTest::newRow("B 255") << QStringList{ "B255" } << QStringList{ "255", "0", "255" } << QVector<int>{ 255, 0, 255 };
+    QTest::newRow("letters are not typed") << QStringList{ "G1x2" } << QStringList{ "255", "12", "0" }
+                                           << QVector<int>{ 255, 12, 0 };
+    QTest::newRow("emptied G shows 0") << QStringList{ "G200", "G" } << QStringList{ "255", "0", "0" }
+                                       << QVector<int>{ 255, 0, 0 };
+    QTest::newRow("R and G after B 300") << QStringList{ "B300", "R50", "G255" } << QStringList{ "50", "255", "30" }
+                                         << QVector<int>{ 50, 255, 30 };
+}
+
+void TestKeyTabPages::typedColourValues()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(QVector<int>, rgb);
+    Window w(kArdel80);
+    MainWindow& window = *w.window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ViewTabKey& v = w.view();
+    w.page(4);
+    clickButton(v.colorfulSwitch());
+    MEdit* edits[] = { v.redEdit(), v.greenEdit(), v.blueEdit() };
+    auto editOf = [&](QChar letter) { return edits[QStringLiteral("RGB").indexOf(letter)]; };
+    for (const QString& step : steps) {
+        MEdit* edit = editOf(step.at(0));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, step.mid(1));
+    }
+    // Leave the last edit for another one.
+    QTest::mouseClick(editOf(steps.last().at(0)) == v.redEdit() ? v.greenEdit() : v.redEdit(), Qt::LeftButton);
+    QCOMPARE((QStringList{ v.redEdit()->text(), v.greenEdit()->text(), v.blueEdit()->text() }), shown);
+    QVERIFY(w.settle());
+
+    LightInfo info;
+    QVERIFY(DeviceDB::getDBInst()->GetLightModeData(1, 1, info));
+    QCOMPARE(info.color_value, QColor(rgb[0], rgb[1], rgb[2]).rgba());
+    const QByteArray r = w.firmware().lighting.bytes;
+    QVERIFY(r.size() >= 4);
+    QCOMPARE((QVector<int>{ quint8(r[1]), quint8(r[2]), quint8(r[3]) }), rgb);
+}
+
 void TestKeyTabPages::refusedLightingWritesSendNothing()
 {
     Window w(kArdel80);
@@ -842,19 +902,6 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
     QVERIFY(w.settle());
     VirtualKeyboard::instance().clearLog();
     w.spy->clear();
-    LightInfo before;
-    DeviceDB::getDBInst()->GetLightModeData(1, 1, before);
-
-    // An out-of-range number left in one edit gives no colour: nothing is
-    // stored (it would read as opaque black).
-    v.greenEdit()->setText(QStringLiteral("300"));
-    v.redEdit()->setFocus();
-    QTest::keyClick(v.redEdit(), Qt::Key_Return);
-    LightInfo after;
-    DeviceDB::getDBInst()->GetLightModeData(1, 1, after);
-    QCOMPARE(after.color_value, before.color_value);
-    QCOMPARE(w.spy->count(), 0);
-
     // A store that refuses the write: no 109, and the control shows the
     // stored value again.
     QSqlQuery q;

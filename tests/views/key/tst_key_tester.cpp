@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include <QKeyEvent>
+#include <QLoggingCategory>
 
 #include "KeyTabFixture.h"
 #include "views/key/KeyLayerList.h"
@@ -88,6 +89,7 @@ private slots:
     void resetKeepsHeldKeys();
     void pageButtonsTakeNoFocus();
     void tabDoesNotMoveTheFocusWhileTheTesterIsShown();
+    void keyPressesStayOutOfTheLog();
 };
 
 void TestKeyTester::init()
@@ -296,6 +298,46 @@ void TestKeyTester::tabDoesNotMoveTheFocusWhileTheTesterIsShown()
     t.v.setFocus();
     sendKey(&t.v, QEvent::KeyPress, Qt::Key_Tab, xkb(15));
     QVERIFY(!t.v.hasFocus());
+}
+
+namespace {
+
+QStringList g_logged;
+QtMessageHandler g_chained = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg)
+        g_logged << message;
+    else if (g_chained)
+        g_chained(type, context, message);
+}
+
+} // namespace
+
+// Key presses on the tester and on the key picture are typing: they reach
+// the log only when the key category is turned on.
+void TestKeyTester::keyPressesStayOutOfTheLog()
+{
+    Tester t;
+    t.enterPage();
+    g_logged.clear();
+    g_chained = qInstallMessageHandler(collect);
+    auto typeBoth = [&t]() {
+        sendKey(&t.v, QEvent::KeyPress, Qt::Key_A, xkb(30));
+        sendKey(&t.v, QEvent::KeyRelease, Qt::Key_A, xkb(30));
+        tap(t.v.keyboard(), Qt::Key_Shift, xkb(42));
+    };
+    typeBoth();
+    const QStringList byDefault = g_logged;
+    QLoggingCategory::setFilterRules(QStringLiteral("ardel.keys.debug=true"));
+    typeBoth();
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(g_chained);
+    QVERIFY2(byDefault.isEmpty(), qPrintable(byDefault.join(QLatin1Char('\n'))));
+    QVERIFY(t.board->itemByCode(kCodeA)->tested);
+    QVERIFY(g_logged.size() >= 2);
+    QVERIFY(g_logged.join(QLatin1Char('\n')).contains(QLatin1String("nativeScanCode")));
 }
 
 ARDEL_TEST_MAIN(TestKeyTester)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -202,6 +203,20 @@ struct MacroView : ardel::test::StateFixture
     {
         view->macroList()->SetSelectItem(row);
         view->slot_macrolist_leftbuttondown(view->macroList()->GetSelectMacroID());
+    }
+
+    // Catches a key into the event field as a user does: a click into the
+    // field (Keyboard checked), then the key, whose release reaches the view.
+    void catchKey(int scan)
+    {
+        view->keyboardRadio()->setChecked(true);
+        view->show();
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QTest::mouseClick(view->eventField(), Qt::LeftButton);
+        QVERIFY(view->eventField()->hasFocus());
+        sendKey(view->eventField(), QEvent::KeyPress, scan);
+        sendKey(view->eventField(), QEvent::KeyRelease, scan);
     }
 
     // Loads stored events into the editor as the rows of macro M0.

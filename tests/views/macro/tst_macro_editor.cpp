@@ -24,7 +24,7 @@ QVector<Ev> delays(int n)
     return out;
 }
 
-const Ev kDown0{Down, 0}, kDelay10{Delay, 10}, kUp0{Up, 0};
+const Ev kDelay10{Delay, 10};
 
 } // namespace
 
@@ -60,7 +60,7 @@ private slots:
         view.execute_task(200);
         QCOMPARE(view.macroList()->count(), 16);
         QCOMPARE(view.macroList()->itemAt(15)->name, QStringLiteral("M15"));
-        QCOMPARE(view.macroList()->GetSelectMacroID(), 1);
+        QCOMPARE(view.macroList()->GetSelectMacroID(), qint64(1));
         QVERIFY(view.keyboardRadio()->isChecked());
         QVERIFY(view.mouseBox()->isHidden());
 
@@ -176,7 +176,7 @@ private slots:
         QTest::addColumn<int>("selected");
         QTest::addColumn<QVector<Ev>>("after");
         QTest::addColumn<int>("selectedAfter");
-        const QVector<Ev> key{kDown0, kDelay10, kUp0};
+        const QVector<Ev> key{kDA, kDelay10, kUA};
         const QVector<Ev> middle{{MouseDown, 2}, {MouseUp, 2}};
         const QVector<Ev> left{{MouseDown, 1}, {MouseUp, 1}};
         const QVector<Ev> d25{{Delay, 25}};
@@ -208,6 +208,8 @@ private slots:
         ViewTabMacro& view = *v.view;
         QRadioButton* radios[] = {view.keyboardRadio(), view.mouseRadio(), view.delayRadio()};
         radios[radio - 1]->setChecked(true);
+        if (radio == 1)
+            v.catchKey(kScanA);
         if (radio == 2)
             view.mouseBox()->setCurrentIndex(after.contains({MouseDown, 2}) ? 1 : 0);
         if (radio == 3)
@@ -227,16 +229,36 @@ private slots:
         }
     }
 
-    void insertTextsAndEmptyDelay()
+    // What the rows show is what the keyboard gets: an empty field inserts
+    // nothing, also when a key was caught before the field was emptied.
+    void insertTextsAndEmptyFields()
     {
         MacroView v;
         ViewTabMacro& view = *v.view;
         view.slot_click_btn_insertevent();   // Keyboard, empty field, no key caught
-        QCOMPARE(v.rowTexts(), (QStringList{QString(), "10", QString()}));
+        QCOMPARE(v.list()->count(), 0);
+        constexpr int kScanF5 = 71, kCodeF5 = 0x3E;
+        v.catchKey(kScanF5);
+        QCOMPARE(view.eventField()->text(), ProtocolData::getInst()->GetKeyDesc(kCodeF5));
+        QTest::mouseClick(view.insertButton(), Qt::LeftButton);
+        QCOMPARE(v.rowTexts(), (QStringList{"F5", "10", "F5"}));
+        QCOMPARE(v.rows(), (QVector<Ev>{{Down, kCodeF5}, kDelay10, {Up, kCodeF5}}));
         QCOMPARE(v.rowIcons(), (QVector<int>{0, 2, 1}));
-        view.delayRadio()->setChecked(true);
+        // Mouse and back to Keyboard empties the field; the caught key stays.
+        view.mouseRadio()->click();
+        view.keyboardRadio()->click();
+        QCOMPARE(view.eventField()->text(), QString());
+        QCOMPARE(view.insertedKeyCode(), kCodeF5);
+        QTest::mouseClick(view.insertButton(), Qt::LeftButton);
+        QCOMPARE(v.list()->count(), 3);
+        // A key without a code leaves the field empty too.
+        v.catchKey(78);   // Scroll Lock
+        QCOMPARE(view.eventField()->text(), QString());
+        QTest::mouseClick(view.insertButton(), Qt::LeftButton);
+        QCOMPARE(v.list()->count(), 3);
+        view.delayRadio()->click();
         view.eventField()->clear();
-        view.slot_click_btn_insertevent();
+        QTest::mouseClick(view.insertButton(), Qt::LeftButton);
         QCOMPARE(v.list()->count(), 3);
         QCOMPARE(view.events().size(), 3);
     }
@@ -252,13 +274,14 @@ private slots:
         QCOMPARE(v.rows(), (QVector<Ev>{{Delay, 7}}));
         QCOMPARE(v.list()->getCurSel(), 1);
         view.positionBox()->setCurrentIndex(1);
+        v.catchKey(kScanB);
         view.slot_click_btn_insertevent();
-        QCOMPARE(v.rows(), (QVector<Ev>{{Delay, 7}, kDown0, kDelay10, kUp0}));
+        QCOMPARE(v.rows(), (QVector<Ev>{{Delay, 7}, kDB, kDelay10, kUB}));
         view.positionBox()->setCurrentIndex(0);
         view.mouseRadio()->setChecked(true);
         v.list()->setCurSel(0);
         view.slot_click_btn_delete_record();   // the delay; the request for row -1 is ignored
-        view.slot_click_btn_delete_record();   // row 0 now: down 0 with its up
+        view.slot_click_btn_delete_record();   // row 0 now: down B with its up
         QCOMPARE(v.rows(), (QVector<Ev>{kDelay10}));
         QCOMPARE(v.list()->getCurSel(), 0);
         v.list()->deleteItem(0);

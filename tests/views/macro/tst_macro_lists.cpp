@@ -161,36 +161,38 @@ private slots:
         QVERIFY(image.pixelColor(10, 40) != QColor(Qt::red));
     }
 
+    // Macro ids are row ids of the store: beyond 32 bits they come back whole.
     void macroListPressReportsTheMacroEveryTime()
     {
+        const qint64 base = qint64(1) << 32;
         MacroList list;
         list.resize(65, 520);
-        QCOMPARE(list.GetSelectMacroID(), 0);
+        QCOMPARE(list.GetSelectMacroID(), qint64(0));
         for (int i = 0; i < 16; ++i)
-            list.addItem(QStringLiteral("M%1").arg(i), i + 1);
-        QSignalSpy spy(&list, SIGNAL(signal_macrolist_leftbuttondown(int)));
+            list.addItem(QStringLiteral("M%1").arg(i), base + i + 1);
+        QSignalSpy spy(&list, SIGNAL(signal_macrolist_leftbuttondown(qint64)));
         render(&list);
         QCOMPARE(list.itemAt(15)->rect, QRect(0, 450, 65, 30));
         click(&list, QPoint(30, 65));
         click(&list, QPoint(30, 65));
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(spy.at(1).at(0).toInt(), 3);
-        QCOMPARE(list.GetSelectMacroID(), 3);
+        QCOMPARE(spy.at(1).at(0).toLongLong(), base + 3);
+        QCOMPARE(list.GetSelectMacroID(), base + 3);
         click(&list, QPoint(30, 65), Qt::RightButton);
         QCOMPARE(spy.count(), 2);
 
         // SetSelectItem selects without a signal; out of the rows it does nothing.
         list.SetSelectItem(5);
         list.SetSelectItem(16);
-        QCOMPARE(list.GetSelectMacroID(), 6);
+        QCOMPARE(list.GetSelectMacroID(), base + 6);
         QCOMPARE(spy.count(), 2);
 
         // Clearing keeps the index, which designates no row until rows come back.
         list.clearList();
-        QCOMPARE(list.GetSelectMacroID(), 0);
+        QCOMPARE(list.GetSelectMacroID(), qint64(0));
         for (int i = 0; i < 16; ++i)
-            list.addItem(QStringLiteral("M%1").arg(i), i + 1);
-        QCOMPARE(list.GetSelectMacroID(), 6);
+            list.addItem(QStringLiteral("M%1").arg(i), base + i + 1);
+        QCOMPARE(list.GetSelectMacroID(), base + 6);
     }
 
     void macroListCutsItsImageInHalves()

@@ -59,6 +59,7 @@ private slots:
         QFETCH(int, capacity);
         MacroView v;
         storeEvents(3, densePattern(stored));
+        v.view->mouseRadio()->setChecked(true);
         v.view->slot_click_btn_insertevent();   // rows shown, not stored
         ModalAnswerer answer;
         v.view->recordButton()->click();
@@ -72,7 +73,7 @@ private slots:
             QCOMPARE(v.list()->count(), 0);
         } else {
             QCOMPARE(v.view->recordButton()->text(), QStringLiteral("Record"));
-            QCOMPARE(v.rows(), (QVector<Ev>{{Down, 0}, {Delay, 10}, {Up, 0}}));
+            QCOMPARE(v.rows(), (QVector<Ev>{{MouseDown, 1}, {MouseUp, 1}}));
         }
     }
 

@@ -222,7 +222,7 @@ private slots:
         w.slot_click_tabbtn_macro();
         ViewTabMacro* view = w.viewMacro();
         QVERIFY(!view->isHidden());
-        QCOMPARE(view->macroList()->GetSelectMacroID(), 1);
+        QCOMPARE(view->macroList()->GetSelectMacroID(), qint64(1));
         view->noDelayRadio()->click();
         view->recordButton()->click();
         QVERIFY(view->isRecording());

@@ -1,0 +1,3 @@
+#include "views/key/KeyLog.h"
+
+Q_LOGGING_CATEGORY(lcKeys, "ardel.keys", QtInfoMsg)
