@@ -678,6 +678,17 @@ bool DeviceDB::readConfigData(int profile, QString key, QString& value)
     return true;
 }
 
+bool DeviceDB::readConfigNumber(int profile, QString key, int& number)
+{
+    QString text;
+    if (!readConfigData(profile, key, text))
+        return false;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    number = ok ? value : 0;
+    return true;
+}
+
 bool DeviceDB::updateConfigData(int profile, QString key, QString value)
 {
     return run(QStringLiteral("UPDATE t_configdata SET value = ? WHERE profile = ? AND key = ?"),

@@ -71,6 +71,12 @@ public:
     void writeConfigData(int profile);
     bool writeConfigData(int profile, QString key, QString value);
     bool readConfigData(int profile, QString key, QString& value);
+    // A configuration value as a number, the one reading every sender and
+    // view uses: `number` receives the first row's value as a decimal
+    // number, 0 when the text is none and when the profile has no row of
+    // that key. False when the value could not be read at all (the store is
+    // closed or its statement failed); `number` is then left as it was.
+    bool readConfigNumber(int profile, QString key, int& number);
     bool updateConfigData(int profile, QString key, QString value);
     // Sets the value of the key, inserting its row when the profile has none
     // (updateConfigData alone would lose the setting then). Whether it was

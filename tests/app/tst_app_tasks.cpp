@@ -624,6 +624,34 @@ private slots:
         QVERIFY(w.taskList().isEmpty());
     }
 
+    // With the configuration values unreadable, neither sender puts zeros
+    // over the keyboard's settings; the clock sync still sets the clock.
+    void unreadableSettingsAreNotSent_data()
+    {
+        QTest::addColumn<bool>("fromLcdTab");
+        QTest::addColumn<QVector<int>>("commands");
+        QTest::newRow("settings write (task 11)") << false << QVector<int>();
+        QTest::newRow("clock sync (task 15)") << true << QVector<int>({0x18, 0x28, 0x02});
+    }
+
+    void unreadableSettingsAreNotSent()
+    {
+        QFETCH(bool, fromLcdTab);
+        QFETCH(QVector<int>, commands);
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        QVERIFY(QSqlQuery().exec(QStringLiteral("ALTER TABLE t_configdata RENAME TO t_configdata_kept")));
+        VirtualKeyboard::instance().clearLog();
+        if (fromLcdTab)
+            w.slot_lcdview_task(602);
+        else
+            w.slot_configview_task(504);
+        QCOMPARE(w.taskList().size(), 1);
+        f.drain();
+        QCOMPARE(commandsSent(), commands);
+        QCOMPARE(VirtualKeyboard::instance().firmware(f.ids[0])->settings.reportId, -1);
+    }
+
     void uploadHoldsTheQueueBack()
     {
         ShellFixture f({kArdel100});
