@@ -4,8 +4,13 @@
 #include "AppTestUtil.h"
 
 #include <QElapsedTimer>
+
+#include <atomic>
+#include <memory>
+
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include "app/ThreadTask.h"
 #include "app/ViewConnect.h"
@@ -208,7 +213,29 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         ardel::setDeviceSleepHook({});
         const int id = f.plug(kArdel65);
+        // When the keyboard is first spoken to after the wait. A coarse
+        // timer would let this come up to 5 % early.
         QElapsedTimer waited;
+        auto spokenTo = std::make_shared<std::atomic<qint64>>(-1);
+        {
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            VirtualKeyboard::instance().firmware(id)->faultHook = [spokenTo, &waited](const ardel::test::VTransfer&) {
+                qint64 none = -1;
+                spokenTo->compare_exchange_strong(none, waited.elapsed());
+                return ardel::test::VFault::none();
+            };
+        }
+        // Qt moves a coarse timer's deadline onto a 500 ms step of the
+        // monotonic clock; a wait started just past a step would fire about
+        // 100 ms early.
+        for (;;) {
+            QElapsedTimer now;
+            now.start();
+            const qint64 phase = now.msecsSinceReference() % 500;
+            if (phase >= 120 && phase <= 200)
+                break;
+            QThread::msleep(1);
+        }
         waited.start();
         w.run();
         QVERIFY(w.arrivalWaiting());
@@ -237,7 +264,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 1000);
         QVERIFY(w.arrivalWaiting());
         QTRY_VERIFY_WITH_TIMEOUT(!w.arrivalWaiting(), 5000);
-        QVERIFY(waited.elapsed() >= 2000);
+        QVERIFY2(spokenTo->load() >= 2000, qPrintable(QString::number(spokenTo->load())));
+        {
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            VirtualKeyboard::instance().firmware(id)->faultHook = {};
+        }
         QVERIFY(w.hasDevice());
         QCOMPARE(commandParams(0x10, id), QVector<int>({0, 1, 2, 3}));
         w.viewConnect()->removeEventFilter(&counter);
