@@ -18,7 +18,6 @@ constexpr size_t kLayerImageSize = 192;
 constexpr size_t kLcdPageReportSize = 4097;
 constexpr int kLcdAnswerTimeoutMs = 300;
 constexpr int kNotifyTimeoutMs = 10;
-constexpr int kNotifyDrainLimit = 64;
 
 constexpr unsigned short kConfigUsagePage = 0xFF13;
 constexpr unsigned short kConfigUsage = 0x01;
@@ -346,27 +345,18 @@ bool DeviceComm::setDeviceLCDData(const unsigned char* page)
     return true;
 }
 
-bool DeviceComm::getDeviceNotify(unsigned char* buf, size_t len)
+bool DeviceComm::getDeviceNotify(unsigned char* buf, size_t len, int timeoutMs)
 {
     QMutexLocker lock(&m_device_mutex);
     if (!m_init || !m_cur_device || !buf || len == 0)
         return false;
     QByteArray tmp(static_cast<int>(len), '\0');
     auto* bytes = reinterpret_cast<unsigned char*>(tmp.data());
-    int got = hid_read_timeout(m_cur_device, bytes, len, kNotifyTimeoutMs);
+    const int got = hid_read_timeout(m_cur_device, bytes, len, qBound(0, timeoutMs, kNotifyTimeoutMs));
     if (got <= 0)
         return false;
     std::memset(buf, 0, len);
-    std::memcpy(buf, bytes, static_cast<size_t>(got));
-    // Reports that queued up meanwhile: the latest one tells the state.
-    for (int i = 0; i < kNotifyDrainLimit; ++i) {
-        tmp.fill('\0');
-        got = hid_read_timeout(m_cur_device, bytes, len, 0);
-        if (got <= 0)
-            break;
-        std::memset(buf, 0, len);
-        std::memcpy(buf, bytes, static_cast<size_t>(got));
-    }
+    std::memcpy(buf, bytes, std::min(static_cast<size_t>(got), len));
     return true;
 }
 

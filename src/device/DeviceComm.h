@@ -102,10 +102,10 @@ public:
     // interface, then a wait of up to 300 ms for its answer.
     bool setDeviceLCDData(const unsigned char* page);
 
-    // Reads the notification input report of at most len bytes, waiting at
-    // most 10 ms; reports that queued up behind it are read too, and buf
-    // holds the last one. Returns whether any report arrived.
-    bool getDeviceNotify(unsigned char* buf, size_t len);
+    // Reads one input report of at most len bytes from the configuration
+    // interface, waiting at most timeoutMs (0..10) ms; reports queued behind
+    // it stay for the next read. Returns whether a report arrived.
+    bool getDeviceNotify(unsigned char* buf, size_t len, int timeoutMs = 10);
 
     // ---- the device lock
     void lockDevice();

@@ -241,6 +241,47 @@ private slots:
         QVERIFY(!key->macLayout());
     }
 
+    // Reports that queue up between two polls are each looked at, in order.
+    void everyQueuedReportCounts_data()
+    {
+        QTest::addColumn<QStringList>("reports");   // "mac 0", "mac 1" or "other"
+        QTest::addColumn<bool>("mac");
+        QTest::newRow("notification, then another report") << QStringList{"mac 1", "other"} << true;
+        QTest::newRow("another report, then the notification") << QStringList{"other", "mac 1"} << true;
+        QTest::newRow("two notifications: the later one holds") << QStringList{"mac 1", "mac 0"} << false;
+        QTest::newRow("switched and back, then another report")
+            << QStringList{"mac 1", "mac 0", "mac 1", "other", "other"} << true;
+    }
+
+    void everyQueuedReportCounts()
+    {
+        QFETCH(QStringList, reports);
+        QFETCH(bool, mac);
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        const int id = f.ids.first();
+        qint64 now = 5000000;
+        MainWindow::setWallClock([&]() { return now; });
+        VirtualKeyboard& vk = VirtualKeyboard::instance();
+        vk.sendNotify(id, 0);
+        w.run();
+        QVERIFY(!w.viewKey()->macLayout());
+
+        for (const QString& report : reports) {
+            if (report == QLatin1String("other")) {
+                // An ordinary input report of the interface.
+                std::lock_guard<std::recursive_mutex> g(vk.lock());
+                vk.firmware(id)->configInput.append(QByteArray::fromHex("0100040000000000"));
+            } else {
+                vk.sendNotify(id, report.endsWith(QLatin1Char('1')) ? 1 : 0);
+            }
+        }
+        now += 300;
+        w.run();
+        QCOMPARE(w.viewKey()->macLayout(), mac);
+        QCOMPARE(w.viewKey()->legends().value(0xA2), mac ? QStringLiteral("Cmd_L") : QStringLiteral("Opt_L"));
+    }
+
     void tickerRestsWhileIdleAndWakesForWork()
     {
         ShellFixture f;
