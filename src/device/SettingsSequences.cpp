@@ -47,6 +47,15 @@ DeviceSequences::Report DeviceSequences::buildKeyboardSettingsReport(int sleepTi
     return r;
 }
 
+bool DeviceSequences::lightingFitsItsReport(int mode, const LightInfo& info)
+{
+    for (const int value : {mode, info.colorful, info.brightness, info.speed, info.direction}) {
+        if (value < 0 || value > 0xFF)
+            return false;
+    }
+    return true;
+}
+
 bool DeviceSequences::SetLightModeData()
 {
     DeviceDB* db = DeviceDB::getDBInst();
@@ -54,7 +63,7 @@ bool DeviceSequences::SetLightModeData()
     if (!db->lastReadOk())
         return false;
     LightInfo info;
-    if (!db->GetLightModeData(kProfile, mode, info))
+    if (!db->GetLightModeData(kProfile, mode, info) || !lightingFitsItsReport(mode, info))
         return false;
     const Report report = buildLightingReport(mode, info);
 
