@@ -393,6 +393,7 @@ void MainWindow::InitData()
     m_view_key->execute_task(100);
     UpdateDeviceList();
     UpdateDeviceState();
+    tellMissingAccess();
     LoadDevice();
 
     // Connected before it starts, so that its first tick reaches the window.
@@ -592,6 +593,7 @@ void MainWindow::finishArrival()
     // Nothing found after all: the page goes back to its default texts.
     if (!m_has_device)
         m_view_connect->resetLanguage();
+    tellMissingAccess();
     LoadDevice();
     UpdateDeviceState();
     if (m_thread_task)
@@ -606,6 +608,7 @@ void MainWindow::trd_DeviceRemove()
         return;
     m_view_connect->resetLanguage();
     UpdateDeviceList();
+    tellMissingAccess();
     if (m_has_device)
         LoadDevice();
     UpdateDeviceState();

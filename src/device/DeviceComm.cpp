@@ -82,6 +82,7 @@ void DeviceComm::unInitDriverComm()
     for (const LcdInterface& lcd : m_lcd_devices)
         hid_close(lcd.handle);
     m_lcd_devices.clear();
+    m_denied.clear();
     m_lcd_device = nullptr;
     m_cur_device = nullptr;
 }
@@ -89,6 +90,7 @@ void DeviceComm::unInitDriverComm()
 void DeviceComm::EnumerateDevice()
 {
     QMutexLocker lock(&m_device_mutex);
+    m_denied.clear();
     hid_device_info* all = hid_enumerate(0, 0);
     for (hid_device_info* d = all; d; d = d->next) {
         const bool supported = std::any_of(m_products.begin(), m_products.end(), [d](const ProductEntry& p) {
@@ -106,8 +108,12 @@ void DeviceComm::EnumerateDevice()
             m_lcd_device = h;
         } else if (d->usage_page == kConfigUsagePage && d->usage == kConfigUsage) {
             hid_device* h = hid_open_path(d->path);
-            if (!h)
+            if (!h) {
+                const ardel::HidNodeInfo node = ardel::hidNodeInfo(d->path);
+                if (node.accessDenied)
+                    m_denied.append(DeniedInterface{QByteArray(d->path), node.identity});
                 continue;
+            }
             auto* info = new DriverInfo;
             info->index = m_hid_devices.size();
             info->vid = d->vendor_id;
@@ -222,6 +228,12 @@ void DeviceComm::chooseLcdInterface(const DriverInfo* config)
             return;
         }
     }
+}
+
+QVector<DeviceComm::DeniedInterface> DeviceComm::deniedInterfaces()
+{
+    QMutexLocker lock(&m_device_mutex);
+    return m_denied;
 }
 
 void DeviceComm::register_hid_plug_cb(void* callback, void* context)

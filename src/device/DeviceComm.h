@@ -74,6 +74,16 @@ public:
     bool openedDeviceGone();
     void register_hid_plug_cb(void* callback, void* context);
 
+    // The configuration interfaces of supported keyboards that the last
+    // enumeration found but could not open because this user may not: their
+    // paths and node identities (a node plugged in anew has a new one).
+    struct DeniedInterface
+    {
+        QByteArray path;
+        quint64 identity = 0;
+    };
+    QVector<DeniedInterface> deniedInterfaces();
+
     // ---- transfers (each fails at once, without a pause, before the list
     // was built or without the handle it needs)
 
@@ -140,5 +150,6 @@ private:
     hid_device* m_cur_device = nullptr;
     hid_device* m_lcd_device = nullptr;
     QVector<LcdInterface> m_lcd_devices;   // every opened screen interface
+    QVector<DeniedInterface> m_denied;     // found, but this user may not open them
     QRecursiveMutex m_device_mutex;
 };

@@ -279,6 +279,65 @@ private slots:
         QVERIFY(!w.arrivalWaiting());
     }
 
+    // A supported keyboard whose nodes this user may not open (no udev
+    // rule): the user is told once per plug that access is missing, not to
+    // switch the keyboard to wired mode.
+    void aKeyboardThatMayNotBeOpenedIsToldOncePerPlug()
+    {
+        ShellFixture f({kArdel100}, false);
+        const int denied = f.ids.first();
+        VirtualKeyboard& vk = VirtualKeyboard::instance();
+        const QByteArray path = vk.path(denied, ardel::test::VInterface::Config);
+        {
+            std::lock_guard<std::recursive_mutex> g(vk.lock());
+            vk.firmware(denied)->accessDenied = true;
+        }
+        ModalAnswerer answer({1});
+        f.createWindow();
+        MainWindow& w = *f.window;
+        QVERIFY(!w.hasDevice());
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].title, QStringLiteral("Keyboard access"));
+        QVERIFY2(answer.seen[0].text.contains(QString::fromLocal8Bit(path)), qPrintable(answer.seen[0].text));
+        QVERIFY(answer.seen[0].text.contains(QStringLiteral("udev rule from the README")));
+        QCOMPARE(w.viewConnect()->titleText(), QString::fromUtf8("No device found！"));
+        QCOMPARE(w.viewConnect()->secondLineText(),
+                 QStringLiteral("A keyboard is plugged in, but this user may not open it."));
+        QCOMPARE(w.viewConnect()->thirdLineText(),
+                 QStringLiteral("Install the udev rule from the README, then replug it."));
+
+        // Another keyboard comes and goes: nothing is told again, and the page
+        // goes back to the missing access when it has gone.
+        const int other = f.plug(kArdel65);
+        f.drain();
+        QVERIFY(w.hasDevice());
+        f.unplug(other);
+        f.drain();
+        QVERIFY(!w.hasDevice());
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(w.viewConnect()->secondLineText(),
+                 QStringLiteral("A keyboard is plugged in, but this user may not open it."));
+
+        // Plugged in again, still without access: told once more.
+        f.unplug(denied);
+        f.drain();
+        f.replug(denied);
+        f.drain();
+        QCOMPARE(answer.seen.size(), 2);
+
+        // With access (the rule installed) and plugged in again: it connects.
+        {
+            std::lock_guard<std::recursive_mutex> g(vk.lock());
+            vk.firmware(denied)->accessDenied = false;
+        }
+        f.unplug(denied);
+        f.drain();
+        f.replug(denied);
+        f.drain();
+        QVERIFY(w.hasDevice());
+        QCOMPARE(answer.seen.size(), 2);
+    }
+
     void replugOfTheSameModelOnlyReopens()
     {
         ShellFixture f({kArdel65});
