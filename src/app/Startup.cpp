@@ -24,6 +24,7 @@
 
 #include "widgets/GData.h"
 #include "app/MainWindow.h"
+#include "store/DataFolder.h"
 #include "widgets/UIMessageBox.h"
 
 namespace ardel {
@@ -31,7 +32,7 @@ namespace ardel {
 QString configFilePath()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
+    makeDataFolder(dir);
     return dir + QStringLiteral("/config.ini");
 }
 
@@ -159,7 +160,7 @@ QString dataLockHostElsewhere()
 std::unique_ptr<QLockFile> lockDataDirectory()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
+    makeDataFolder(dir);
     replaceStaleLock(dataLockPath());
     auto lock = std::make_unique<QLockFile>(dataLockPath());
     // Never stale by age: only when the copy holding it has ended.

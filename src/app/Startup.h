@@ -13,7 +13,8 @@ class MainWindow;
 namespace ardel {
 
 // The settings file: config.ini in the per-user application-data directory,
-// which is created (with its missing parents) when it does not exist.
+// which is created (with its missing parents, the folder itself for its owner
+// only) when it does not exist.
 QString configFilePath();
 
 // Registers the two embedded fonts; the second one's first family at 15

@@ -1,5 +1,7 @@
 #include "store/DeviceDB.h"
 
+#include "store/DataFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -389,7 +391,7 @@ bool DeviceDB::initDB(QString name)
         return false;
 
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
+    if (!ardel::makeDataFolder(dir))
         return false;
 
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".db");

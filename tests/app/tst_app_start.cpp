@@ -1,6 +1,9 @@
 // Start-up, language and the window frame.
 
 #include "AppTestUtil.h"
+#include "store/DeviceDB.h"
+
+#include <sys/stat.h>
 
 #include <QFileInfo>
 
@@ -166,6 +169,41 @@ private slots:
             QVERIFY(QFileInfo::exists(path));
             QVERIFY(QDir(ardel::test::appDataDir()).entryList({QStringLiteral("*.db")}, QDir::Files).isEmpty());
         }
+    }
+
+    // The data folder holds recorded keystrokes: made by the program, it is
+    // its owner's alone; one that exists keeps its mode.
+    void theDataFolderIsMadeForItsOwner_data()
+    {
+        QTest::addColumn<int>("maker");   // 0 settings file, 1 lock, 2 store, 3 existing folder
+        QTest::addColumn<int>("mode");
+        QTest::newRow("by the settings file") << 0 << 0700;
+        QTest::newRow("by the lock") << 1 << 0700;
+        QTest::newRow("by the store") << 2 << 0700;
+        QTest::newRow("existing folder") << 3 << 0755;
+    }
+
+    void theDataFolderIsMadeForItsOwner()
+    {
+        QFETCH(int, maker);
+        QFETCH(int, mode);
+        ardel::test::freshDataHome();
+        const QString dir = ardel::test::appDataDir();
+        QVERIFY(!QFileInfo::exists(dir));
+        if (maker == 3) {
+            QVERIFY(QDir().mkpath(dir));
+            QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
+        }
+        if (maker == 0 || maker == 3)
+            ardel::configFilePath();
+        if (maker == 1)
+            QVERIFY(ardel::lockDataDirectory());
+        if (maker == 2)
+            QVERIFY(DeviceDB::getDBInst()->initDB(QStringLiteral("ardel65")));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(dir).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), mode);
+        DeviceDB::getDBInst()->closeDB();
     }
 
     void startWithoutKeyboard()
