@@ -83,10 +83,16 @@ bool MainWindow::checkStore()
     case DeviceDB::FileProblem::None:
         return true;
     case DeviceDB::FileProblem::NotWritable:
-        // A file that exists is read; what cannot be stored is lost. Without
-        // a file there is nothing to read back into.
+        // A file that exists is read; what cannot be stored is lost.
         showMessage(g.GetLan(1233).arg(ardel::shownPath(path)), title);
-        return QFileInfo::exists(path);
+        return QFileInfo(path).isFile();
+    case DeviceDB::FileProblem::NotAFile:
+        // Nothing to read back into.
+        showMessage(g.GetLan(1275).arg(ardel::shownPath(path)), title);
+        return false;
+    case DeviceDB::FileProblem::CannotCreate:
+        showMessage(g.GetLan(1276).arg(ardel::shownPath(path)), title);
+        return false;
     case DeviceDB::FileProblem::Locked:
         showMessage(g.GetLan(1232).arg(ardel::shownPath(path)), title);
         return false;

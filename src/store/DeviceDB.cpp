@@ -395,6 +395,11 @@ bool DeviceDB::initDB(QString name)
         return false;
 
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".db");
+    // SQLite would open a folder only to fail on every statement, and would
+    // create the file a dangling link points at: neither is a store.
+    const QFileInfo atPath(path);
+    if ((atPath.exists() && !atPath.isFile()) || (atPath.isSymLink() && !atPath.exists()))
+        return false;
     m_db.setDatabaseName(path);
     // A file another program holds locked is told at once rather than after
     // SQLite's default five seconds of waiting on the GUI thread; a second
@@ -435,8 +440,15 @@ DeviceDB::FileProblem DeviceDB::fileProblem(QString* path)
     if (!nameIsSafe(m_lastName))
         return m_usable ? FileProblem::None : FileProblem::Damaged;
     const QFileInfo info(file);
-    if (!info.exists())
-        return m_usable ? FileProblem::None : FileProblem::NotWritable;
+    if ((info.exists() && !info.isFile()) || (info.isSymLink() && !info.exists()))
+        return FileProblem::NotAFile;
+    if (!info.exists()) {
+        if (m_usable)
+            return FileProblem::None;
+        if (path && !QFileInfo(dir).isDir())
+            *path = dir;
+        return FileProblem::CannotCreate;
+    }
     if (!info.isReadable() || !info.isWritable() || !QFileInfo(dir).isWritable())
         return FileProblem::NotWritable;
     // The open that just succeeded checked the file and its tables already.

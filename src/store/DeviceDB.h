@@ -62,9 +62,12 @@ public:
     // store is open on it and it can be written; Damaged when SQLite cannot
     // read it as a database or a table lacks one of its columns; Locked when
     // another program holds a lock on it; NotWritable when it (or its
-    // folder) cannot be written, or could not be created. `path` receives
-    // the file's path. Looks only; nothing in the file changes.
-    enum class FileProblem { None, Damaged, Locked, NotWritable };
+    // folder) cannot be written; NotAFile when something else than a file
+    // is at its path (a folder, a link that leads nowhere); CannotCreate
+    // when there is no file and none could be made (`path` is then the data
+    // folder's when that could not be made). `path` receives the file's
+    // path. Looks only; nothing in the file changes.
+    enum class FileProblem { None, Damaged, Locked, NotWritable, NotAFile, CannotCreate };
     FileProblem fileProblem(QString* path = nullptr);
 
     // ---- configuration values (t_configdata)
