@@ -2,9 +2,11 @@
 //
 //   BM_IdleCpu/<keyboards>   CPU used by ardel-keyboard-virtual over 30 s
 //                            after a 5 s warm-up, read from /proc
-//   BM_PlugToSynchronised    time from a virtual keyboard's plug to the last
-//                            report of its synchronisation, next to the sum
-//                            of the pauses the sequence prescribes
+//   BM_PlugToSynchronised    time from a virtual keyboard's plug until the
+//                            last key layer read back is stored, with the
+//                            program's own arrival wait, next to the sum of
+//                            the pauses the sequence prescribes (the wait
+//                            included); beyond_sleeps_ms is the difference
 //   BM_StartupToFirstFrame   time from starting the program (no keyboard)
 //                            to its main window's first paint
 //   BM_PlugStorm             50 unplug/plug cycles of two keyboards, one
@@ -44,6 +46,7 @@
 #include "VirtualKeyboard.h"
 #include "widgets/GData.h"
 #include "app/MainWindow.h"
+#include "app/ThreadTask.h"
 #include "device/DeviceSleep.h"
 #include "device/HidPlug.h"
 
@@ -137,20 +140,22 @@ void BM_PlugToSynchronised(benchmark::State& state)
         ardel::test::resetDevices({});
         ardel::hotplug::pollNow();
 
-        // Real pauses, summed.
+        // The device pauses sleep for real and are summed; the arrival wait
+        // runs on the program's own timer and is counted with them.
         std::atomic<long long> slept {0};
         ardel::setDeviceSleepHook([&](unsigned long ms) {
             slept += static_cast<long long>(ms);
             QThread::msleep(ms);
         });
+        ardel::setDeviceWaitObserver([&](unsigned long ms) { slept += static_cast<long long>(ms); });
         auto window = std::make_unique<MainWindow>();
         slept = 0;
 
         QElapsedTimer clock;
-        std::atomic<qint64> lastReport {-1};
         std::atomic<int> reads {0};
-        std::atomic<bool> synchronised {false};
         std::atomic<bool> closing {false};
+        std::atomic<bool> synchronised {false};
+        std::atomic<qint64> stored {-1};
         const ardel::test::VirtualDeviceSetup spec = ardel::test::VirtualDeviceSetup::model(8);
         VirtualKeyboard& vk = VirtualKeyboard::instance();
         const int id = vk.plug(spec);
@@ -161,9 +166,8 @@ void BM_PlugToSynchronised(benchmark::State& state)
                     return ardel::test::VFault::none();
                 if (t.op == ardel::test::VOp::SendFeature && t.command == 0x10)
                     ++reads;
-                lastReport = clock.elapsed();
                 // The acknowledgement read of the 0x02 after the fourth layer
-                // is the synchronisation's last report.
+                // is the read-back's last report.
                 if (reads == 4 && t.op == ardel::test::VOp::SendFeature && t.command == 0x02)
                     closing = true;
                 else if (closing && t.op == ardel::test::VOp::GetFeature && t.reportId == 0x04)
@@ -171,23 +175,35 @@ void BM_PlugToSynchronised(benchmark::State& state)
                 return ardel::test::VFault::none();
             };
         }
+        // The read-back stops the ticker and starts it again when it
+        // returns, right after the last layer went into the store: the
+        // ticker's first tick after the last report marks that moment.
+        QObject::connect(
+            window->ticker(), &ThreadTask::signal_thread_task, window->ticker(),
+            [&]() {
+                qint64 none = -1;
+                if (synchronised)
+                    stored.compare_exchange_strong(none, clock.elapsed());
+            },
+            Qt::DirectConnection);
         clock.start();
         ardel::hotplug::pollNow();
-        while (!(synchronised && window->taskList().isEmpty() && window->hasDevice()))
+        while (stored < 0 || !(window->taskList().isEmpty() && window->hasDevice()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const qint64 elapsed = lastReport;
+        const qint64 elapsed = stored;
         {
             std::lock_guard<std::recursive_mutex> lock(vk.lock());
             vk.firmware(id)->faultHook = {};
         }
         window.reset();
         ardel::setDeviceSleepHook({});
+        ardel::setDeviceWaitObserver({});
         total += static_cast<double>(elapsed);
         sleeps += static_cast<double>(slept.load());
         ++runs;
         state.SetIterationTime(elapsed / 1000.0);
     }
-    state.counters["plug_to_last_report_ms"] = total / runs;
+    state.counters["plug_to_stored_ms"] = total / runs;
     state.counters["prescribed_sleeps_ms"] = sleeps / runs;
     state.counters["beyond_sleeps_ms"] = (total - sleeps) / runs;
 }

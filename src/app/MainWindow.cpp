@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QStatusBar>
 
+#include <algorithm>
+
 
 #include "widgets/GData.h"
 #include "app/Startup.h"
@@ -37,6 +39,8 @@ constexpr int kConfigUsagePage = 0xFF13;
 constexpr int kConfigUsage = 1;
 constexpr int kArrivalWaitMs = 2000;
 constexpr quint64 kNotifyIntervalMs = 300;
+// More than the HID backend queues for one interface (32).
+constexpr int kNotifyReportsPerPoll = 64;
 constexpr qint64 kStampRange = qint64(1) << 24;
 
 // Queued tasks.
@@ -389,6 +393,7 @@ void MainWindow::InitData()
     m_view_key->execute_task(100);
     UpdateDeviceList();
     UpdateDeviceState();
+    tellMissingAccess();
     LoadDevice();
 
     // Connected before it starts, so that its first tick reaches the window.
@@ -588,6 +593,7 @@ void MainWindow::finishArrival()
     // Nothing found after all: the page goes back to its default texts.
     if (!m_has_device)
         m_view_connect->resetLanguage();
+    tellMissingAccess();
     LoadDevice();
     UpdateDeviceState();
     if (m_thread_task)
@@ -604,6 +610,7 @@ void MainWindow::trd_DeviceRemove()
     m_view_macro->abandonRecording();
     m_view_connect->resetLanguage();
     UpdateDeviceList();
+    tellMissingAccess();
     if (m_has_device)
         LoadDevice();
     UpdateDeviceState();
@@ -688,11 +695,16 @@ void MainWindow::trd_GetKeybaordData()
         return;
     m_last_notify_ms = static_cast<int>(nowMs() % kStampRange);
 
+    // Every report that queued up since the last poll is looked at, in
+    // order: a notification followed by any other report still counts.
+    DeviceComm* dc = DeviceComm::GetInst();
     unsigned char buf[65] = {};
-    DeviceComm::GetInst()->getDeviceNotify(buf, 64);
-    if (buf[0] == 0x05 && buf[1] == 0xB1 && buf[2] == 0xA6 && m_view_key) {
-        m_view_key->setMacLayout(buf[3] == 1);
-        m_view_key->execute_task(101);
+    for (int i = 0; i < kNotifyReportsPerPoll && dc->getDeviceNotify(buf, 64, i == 0 ? 10 : 0); ++i) {
+        if (buf[0] == 0x05 && buf[1] == 0xB1 && buf[2] == 0xA6 && m_view_key) {
+            m_view_key->setMacLayout(buf[3] == 1);
+            m_view_key->execute_task(101);
+        }
+        std::fill(buf, buf + sizeof buf, 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QSet>
 #include <QVector>
 
 #include <atomic>
@@ -190,6 +191,10 @@ private:
     bool keyboardStillConnected() const;
     // The arrival after its wait: enumerate, select, show.
     void finishArrival();
+    // Tells the user, once per plug, of a supported keyboard that this user
+    // may not open, and shows that on the connection page while no other
+    // keyboard is connected.
+    void tellMissingAccess();
 
     // frame
     CustomArea* m_background = nullptr;
@@ -219,6 +224,7 @@ private:
     bool m_sync_incomplete = false;   // the last read-back ended with the keyboard gone
     bool m_arrival_waiting = false;   // an arrival is in its wait; the queue is held back
     bool m_arrival_due = false;       // its wait is over
+    QSet<QByteArray> m_access_told;   // nodes (path and identity) the user was told cannot be opened
 
     // tasks
     QList<int> m_task_list;

@@ -14,6 +14,8 @@
 #include "widgets/GData.h"
 #include "app/Startup.h"
 #include "app/ThreadTask.h"
+#include "app/ViewConnect.h"
+#include "device/DeviceComm.h"
 #include "device/DeviceSequences.h"
 #include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
@@ -81,10 +83,16 @@ bool MainWindow::checkStore()
     case DeviceDB::FileProblem::None:
         return true;
     case DeviceDB::FileProblem::NotWritable:
-        // A file that exists is read; what cannot be stored is lost. Without
-        // a file there is nothing to read back into.
+        // A file that exists is read; what cannot be stored is lost.
         showMessage(g.GetLan(1233).arg(ardel::shownPath(path)), title);
-        return QFileInfo::exists(path);
+        return QFileInfo(path).isFile();
+    case DeviceDB::FileProblem::NotAFile:
+        // Nothing to read back into.
+        showMessage(g.GetLan(1275).arg(ardel::shownPath(path)), title);
+        return false;
+    case DeviceDB::FileProblem::CannotCreate:
+        showMessage(g.GetLan(1276).arg(ardel::shownPath(path)), title);
+        return false;
     case DeviceDB::FileProblem::Locked:
         showMessage(g.GetLan(1232).arg(ardel::shownPath(path)), title);
         return false;
@@ -116,6 +124,28 @@ bool MainWindow::checkStore()
         return false;
     }
     return db->fileProblem() == DeviceDB::FileProblem::None;
+}
+
+void MainWindow::tellMissingAccess()
+{
+    const QVector<DeviceComm::DeniedInterface> denied = DeviceComm::GetInst()->deniedInterfaces();
+    QSet<QByteArray> current;
+    for (const DeviceComm::DeniedInterface& node : denied)
+        current.insert(node.path + '#' + QByteArray::number(node.identity));
+    // A node that has gone is told of again when it comes back.
+    m_access_told.intersect(current);
+    if (denied.isEmpty())
+        return;
+    if (!m_has_device)
+        m_view_connect->setAccessMissing();
+    GData& g = GData::GDataInst();
+    for (const DeviceComm::DeniedInterface& node : denied) {
+        const QByteArray key = node.path + '#' + QByteArray::number(node.identity);
+        if (m_access_told.contains(key))
+            continue;
+        m_access_told.insert(key);
+        showMessage(g.GetLan(1270).arg(QString::fromLocal8Bit(node.path)), g.GetLan(1273));
+    }
 }
 
 bool MainWindow::askQuestion(const QString& text, const QString& title)

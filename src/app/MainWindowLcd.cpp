@@ -37,15 +37,6 @@ QDateTime localNow()
     return screenClock() ? screenClock()() : QDateTime::currentDateTime();
 }
 
-int configNumber(const QString& key)
-{
-    QString text;
-    DeviceDB::getDBInst()->readConfigData(kProfile, key, text);
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : 0;
-}
-
 // The clock group (0x18, 0x28, the clock report, 0x02), whole under the
 // device lock, with the slot given.
 void sendClockGroup(int mode, int slot)
@@ -80,12 +71,20 @@ void MainWindow::trd_TFTTimeSync(int mode)
     if (mode != kModeClockSync)
         return;
 
+    // The settings group carries the keyboard's sleep time and key response
+    // as well: when the store cannot give them, it is not sent (the clock
+    // has been set all the same).
+    DeviceDB* db = DeviceDB::getDBInst();
     int dataMode = 0;
     int timeMode = 0;
-    m_view_lcd->GetDataTimeMode(dataMode, timeMode);
-    const DeviceSequences::Report settings = DeviceSequences::buildKeyboardSettingsReport(
-        configNumber(QStringLiteral("sleep_time")), configNumber(QStringLiteral("key_respondtime")),
-        timeMode, dataMode);
+    int sleepTime = 0;
+    int keyResponseTime = 0;
+    if (!m_view_lcd->GetDataTimeMode(dataMode, timeMode)
+        || !db->readConfigNumber(kProfile, QStringLiteral("sleep_time"), sleepTime)
+        || !db->readConfigNumber(kProfile, QStringLiteral("key_respondtime"), keyResponseTime))
+        return;
+    const DeviceSequences::Report settings =
+        DeviceSequences::buildKeyboardSettingsReport(sleepTime, keyResponseTime, timeMode, dataMode);
 
     CommandGroup group;
     group.command(DeviceCommand::OpenWrite);

@@ -1,7 +1,11 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
@@ -13,8 +17,14 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "widgets/GData.h"
 #include "app/MainWindow.h"
+#include "store/DataFolder.h"
 #include "widgets/UIMessageBox.h"
 
 namespace ardel {
@@ -22,7 +32,7 @@ namespace ardel {
 QString configFilePath()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
+    makeDataFolder(dir);
     return dir + QStringLiteral("/config.ini");
 }
 
@@ -75,11 +85,84 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(shown);
 }
 
+namespace {
+
+// What a lock file says of its holder. QLockFile writes the holder's
+// process id, application name and host name, one per line.
+struct LockContents
+{
+    bool namesHolder = false;
+    QString host;
+};
+
+LockContents readLockContents(const QString& path)
+{
+    LockContents contents;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return contents;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    bool ok = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+    contents.namesHolder = ok && pid > 0;
+    contents.host = QString::fromLocal8Bit(lines.value(2).trimmed());
+    return contents;
+}
+
+// Whether a live holder keeps the lock file open under its lock (QLockFile
+// takes one as soon as it has created the file, before writing to it).
+bool heldByALiveHolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// Moves a lock that names no holder out of the way.
+void replaceStaleLock(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        // Emptied directories go; one holding anything is moved aside.
+        if (!QDir().rmdir(path))
+            QFile::rename(path, path + QStringLiteral(".stale-")
+                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+        return;
+    }
+    if (!info.exists() || info.isSymLink() || heldByALiveHolder(path))
+        return;
+    if (!readLockContents(path).namesHolder)
+        QFile::remove(path);
+}
+
+} // namespace
+
+QString dataLockPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/ardel-keyboard.lock");
+}
+
+QString dataLockHostElsewhere()
+{
+    const QString path = dataLockPath();
+    if (!QFileInfo(path).isFile())
+        return QString();
+    const LockContents contents = readLockContents(path);
+    if (!contents.namesHolder || contents.host.isEmpty()
+        || contents.host == QSysInfo::machineHostName())
+        return QString();
+    return contents.host;
+}
+
 std::unique_ptr<QLockFile> lockDataDirectory()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    auto lock = std::make_unique<QLockFile>(dir + QStringLiteral("/ardel-keyboard.lock"));
+    makeDataFolder(dir);
+    replaceStaleLock(dataLockPath());
+    auto lock = std::make_unique<QLockFile>(dataLockPath());
     // Never stale by age: only when the copy holding it has ended.
     lock->setStaleLockTime(0);
     // A directory where no lock file can be made is no sign of another
@@ -94,7 +177,19 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
     registerFonts();
     chooseLanguage(QLocale::system().name());
 
-    const std::unique_ptr<QLockFile> lock = lockDataDirectory();
+    std::unique_ptr<QLockFile> lock = lockDataDirectory();
+    const QString otherHost = lock ? QString() : dataLockHostElsewhere();
+    if (!lock && !otherHost.isEmpty()) {
+        // A copy on another host cannot be looked for from here: the user
+        // may remove its lock when none runs there.
+        UIMessageBox box;
+        box.setMsgInfo(GData::GDataInst().GetLan(1274).arg(otherHost, shownPath(dataLockPath())),
+                       QStringLiteral("Ardel Keyboard"), 2);
+        if (box.exec() == 1 && QFile::remove(dataLockPath()))
+            lock = lockDataDirectory();
+        if (!lock)
+            return 0;
+    }
     if (!lock) {
         UIMessageBox box;
         box.setMsgInfo(GData::GDataInst().GetLan(1235).arg(

@@ -13,7 +13,8 @@ class MainWindow;
 namespace ardel {
 
 // The settings file: config.ini in the per-user application-data directory,
-// which is created (with its missing parents) when it does not exist.
+// which is created (with its missing parents, the folder itself for its owner
+// only) when it does not exist.
 QString configFilePath();
 
 // Registers the two embedded fonts; the second one's first family at 15
@@ -37,7 +38,17 @@ QString shownPath(const QString& path);
 // "ardel-keyboard.lock" in it, held while the program runs. Null when a copy
 // that is still running holds it; a lock left by a copy that has ended is
 // taken over. Where no lock file can be made at all the result holds none.
+// A lock that names no holder (empty, garbled, a directory in its place:
+// left by a crash, a full disk or a power cut) is stale and is replaced.
 std::unique_ptr<QLockFile> lockDataDirectory();
+
+// The path of that lock file.
+QString dataLockPath();
+
+// The host a lock file names when it is not this one (a data folder shared
+// over the network); empty when it names this host or no holder. Whether a
+// copy runs there cannot be checked from here.
+QString dataLockHostElsewhere();
 
 // The whole start-up after the application object exists: fonts, language,
 // translator, the main window (which selects and synchronises a connected

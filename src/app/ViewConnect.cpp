@@ -8,6 +8,10 @@
 
 namespace {
 
+const QRect kSecondLine(328, 450, 600, 36);
+// The second line's box and the third's below it.
+const QRect kBothLines(328, 450, 600, 66);
+
 QLabel* makeTextLabel(QWidget* parent, const QRect& geometry)
 {
     auto* label = new QLabel(parent);
@@ -35,7 +39,7 @@ ViewConnect::ViewConnect(QWidget* parent)
     QFont big = QApplication::font();
     big.setPointSize(50);
     m_title->setFont(big);
-    m_line2 = makeTextLabel(this, QRect(328, 450, 600, 36));
+    m_line2 = makeTextLabel(this, kSecondLine);
     m_line3 = makeTextLabel(this, QRect(328, 480, 600, 36));
 
     resetLanguage();
@@ -43,9 +47,17 @@ ViewConnect::ViewConnect(QWidget* parent)
 
 ViewConnect::~ViewConnect() = default;
 
+void ViewConnect::useTwoLines()
+{
+    m_line2->setWordWrap(false);
+    m_line2->setGeometry(kSecondLine);
+    m_line3->show();
+}
+
 void ViewConnect::resetLanguage()
 {
     GData& g = GData::GDataInst();
+    useTwoLines();
     m_title->setText(g.GetLan(1201));
     m_line2->setText(g.GetLan(1202));
     m_line3->setText(g.GetLan(1203));
@@ -55,8 +67,22 @@ void ViewConnect::setConnecting()
 {
     GData& g = GData::GDataInst();
     m_title->setText(g.GetLan(1208));
-    m_line2->setText(g.GetLan(1209));
+    // Longer than one line in every language: it wraps within the room of
+    // both lines, the third being empty meanwhile.
     m_line3->setText(QString());
+    m_line3->hide();
+    m_line2->setGeometry(kBothLines);
+    m_line2->setWordWrap(true);
+    m_line2->setText(g.GetLan(1209));
+}
+
+void ViewConnect::setAccessMissing()
+{
+    GData& g = GData::GDataInst();
+    useTwoLines();
+    m_title->setText(g.GetLan(1201));
+    m_line2->setText(g.GetLan(1271));
+    m_line3->setText(g.GetLan(1272));
 }
 
 QString ViewConnect::titleText() const

@@ -46,9 +46,9 @@ MComboxBox* makeSettingBox(QWidget* parent, const QRect& geometry)
 
 int storedNumber(const QString& key)
 {
-    QString value;
-    DeviceDB::getDBInst()->readConfigData(kProfile, key, value);
-    return value.toInt();
+    int value = 0;
+    DeviceDB::getDBInst()->readConfigNumber(kProfile, key, value);
+    return value;
 }
 
 } // namespace

@@ -18,7 +18,6 @@ constexpr size_t kLayerImageSize = 192;
 constexpr size_t kLcdPageReportSize = 4097;
 constexpr int kLcdAnswerTimeoutMs = 300;
 constexpr int kNotifyTimeoutMs = 10;
-constexpr int kNotifyDrainLimit = 64;
 
 constexpr unsigned short kConfigUsagePage = 0xFF13;
 constexpr unsigned short kConfigUsage = 0x01;
@@ -83,6 +82,7 @@ void DeviceComm::unInitDriverComm()
     for (const LcdInterface& lcd : m_lcd_devices)
         hid_close(lcd.handle);
     m_lcd_devices.clear();
+    m_denied.clear();
     m_lcd_device = nullptr;
     m_cur_device = nullptr;
 }
@@ -90,6 +90,7 @@ void DeviceComm::unInitDriverComm()
 void DeviceComm::EnumerateDevice()
 {
     QMutexLocker lock(&m_device_mutex);
+    m_denied.clear();
     hid_device_info* all = hid_enumerate(0, 0);
     for (hid_device_info* d = all; d; d = d->next) {
         const bool supported = std::any_of(m_products.begin(), m_products.end(), [d](const ProductEntry& p) {
@@ -107,8 +108,12 @@ void DeviceComm::EnumerateDevice()
             m_lcd_device = h;
         } else if (d->usage_page == kConfigUsagePage && d->usage == kConfigUsage) {
             hid_device* h = hid_open_path(d->path);
-            if (!h)
+            if (!h) {
+                const ardel::HidNodeInfo node = ardel::hidNodeInfo(d->path);
+                if (node.accessDenied)
+                    m_denied.append(DeniedInterface{QByteArray(d->path), node.identity});
                 continue;
+            }
             auto* info = new DriverInfo;
             info->index = m_hid_devices.size();
             info->vid = d->vendor_id;
@@ -223,6 +228,12 @@ void DeviceComm::chooseLcdInterface(const DriverInfo* config)
             return;
         }
     }
+}
+
+QVector<DeviceComm::DeniedInterface> DeviceComm::deniedInterfaces()
+{
+    QMutexLocker lock(&m_device_mutex);
+    return m_denied;
 }
 
 void DeviceComm::register_hid_plug_cb(void* callback, void* context)
@@ -346,27 +357,18 @@ bool DeviceComm::setDeviceLCDData(const unsigned char* page)
     return true;
 }
 
-bool DeviceComm::getDeviceNotify(unsigned char* buf, size_t len)
+bool DeviceComm::getDeviceNotify(unsigned char* buf, size_t len, int timeoutMs)
 {
     QMutexLocker lock(&m_device_mutex);
     if (!m_init || !m_cur_device || !buf || len == 0)
         return false;
     QByteArray tmp(static_cast<int>(len), '\0');
     auto* bytes = reinterpret_cast<unsigned char*>(tmp.data());
-    int got = hid_read_timeout(m_cur_device, bytes, len, kNotifyTimeoutMs);
+    const int got = hid_read_timeout(m_cur_device, bytes, len, qBound(0, timeoutMs, kNotifyTimeoutMs));
     if (got <= 0)
         return false;
     std::memset(buf, 0, len);
-    std::memcpy(buf, bytes, static_cast<size_t>(got));
-    // Reports that queued up meanwhile: the latest one tells the state.
-    for (int i = 0; i < kNotifyDrainLimit; ++i) {
-        tmp.fill('\0');
-        got = hid_read_timeout(m_cur_device, bytes, len, 0);
-        if (got <= 0)
-            break;
-        std::memset(buf, 0, len);
-        std::memcpy(buf, bytes, static_cast<size_t>(got));
-    }
+    std::memcpy(buf, bytes, std::min(static_cast<size_t>(got), len));
     return true;
 }
 

@@ -74,6 +74,16 @@ public:
     bool openedDeviceGone();
     void register_hid_plug_cb(void* callback, void* context);
 
+    // The configuration interfaces of supported keyboards that the last
+    // enumeration found but could not open because this user may not: their
+    // paths and node identities (a node plugged in anew has a new one).
+    struct DeniedInterface
+    {
+        QByteArray path;
+        quint64 identity = 0;
+    };
+    QVector<DeniedInterface> deniedInterfaces();
+
     // ---- transfers (each fails at once, without a pause, before the list
     // was built or without the handle it needs)
 
@@ -102,10 +112,10 @@ public:
     // interface, then a wait of up to 300 ms for its answer.
     bool setDeviceLCDData(const unsigned char* page);
 
-    // Reads the notification input report of at most len bytes, waiting at
-    // most 10 ms; reports that queued up behind it are read too, and buf
-    // holds the last one. Returns whether any report arrived.
-    bool getDeviceNotify(unsigned char* buf, size_t len);
+    // Reads one input report of at most len bytes from the configuration
+    // interface, waiting at most timeoutMs (0..10) ms; reports queued behind
+    // it stay for the next read. Returns whether a report arrived.
+    bool getDeviceNotify(unsigned char* buf, size_t len, int timeoutMs = 10);
 
     // ---- the device lock
     void lockDevice();
@@ -140,5 +150,6 @@ private:
     hid_device* m_cur_device = nullptr;
     hid_device* m_lcd_device = nullptr;
     QVector<LcdInterface> m_lcd_devices;   // every opened screen interface
+    QVector<DeniedInterface> m_denied;     // found, but this user may not open them
     QRecursiveMutex m_device_mutex;
 };

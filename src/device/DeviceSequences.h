@@ -90,12 +90,19 @@ public:
     static Report buildKeyboardSettingsReport(int sleepTime, int keyResponseTime, int timeMode = 0,
                                               int dataMode = 0);
 
+    // Whether each value of the lighting report (mode, colorful, brightness,
+    // speed, direction) fits its byte, 0..255; a row that does not is
+    // refused, as an imported layout's out-of-range values are, rather than
+    // sent as its low bytes.
+    static bool lightingFitsItsReport(int mode, const LightInfo& info);
+
     // Sends the selected lighting mode of profile 1 (0x18, 0x13, the lighting
-    // report, 0x02). A mode that cannot be read sends nothing (false).
+    // report, 0x02). A mode that cannot be read, or whose values do not fit
+    // the report, sends nothing (false).
     static bool SetLightModeData();
 
     // Sends sleep_time and key_respondtime of profile 1 (0x18, 0x17 with
     // byte 2 = 1, the settings report, 0x02). A missing or non-numeric value
-    // is sent as 0.
+    // is sent as 0; values the store cannot give send nothing (false).
     static bool SetKeyboardData();
 };

@@ -18,6 +18,11 @@ SleepHook& hookSlot()
     static SleepHook hook;
     return hook;
 }
+SleepHook& waitObserverSlot()
+{
+    static SleepHook observer;
+    return observer;
+}
 } // namespace
 
 void deviceSleep(unsigned long ms)
@@ -36,16 +41,28 @@ void deviceSleep(unsigned long ms)
 void deviceWait(unsigned long ms, QObject* context, std::function<void()> then)
 {
     SleepHook hook;
+    SleepHook observer;
     {
         QMutexLocker lock(&hookMutex());
         hook = hookSlot();
+        observer = waitObserverSlot();
     }
-    if (hook) {
+    if (observer)
+        observer(ms);
+    else if (hook) {
         hook(ms);
         then();
         return;
     }
-    QTimer::singleShot(static_cast<int>(ms), context, std::move(then));
+    // A coarse timer (Qt's default) may fire a wait of seconds up to 5 %
+    // early; the keyboard gets all of its time.
+    QTimer::singleShot(static_cast<int>(ms), Qt::PreciseTimer, context, std::move(then));
+}
+
+void setDeviceWaitObserver(SleepHook observer)
+{
+    QMutexLocker lock(&hookMutex());
+    waitObserverSlot() = std::move(observer);
 }
 
 void setDeviceSleepHook(SleepHook hook)

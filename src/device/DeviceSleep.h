@@ -24,4 +24,10 @@ void setDeviceSleepHook(SleepHook hook);
 // once, so tests see it as one more pause.
 void deviceWait(unsigned long ms, QObject* context, std::function<void()> then);
 
+// While an observer is set, deviceWait runs on its real timer whatever
+// sleep hook is installed, and the observer hears of each wait's length (a
+// benchmark times the program's own wait next to the sleeps it counts). An
+// empty observer restores the rule above.
+void setDeviceWaitObserver(SleepHook observer);
+
 } // namespace ardel

@@ -5,7 +5,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ardel {
 
@@ -39,6 +42,8 @@ HidNodeInfo systemNodeInfo(const char* path)
         id = id * 1000003u ^ static_cast<quint64>(st.st_ctim.tv_sec);
         id = id * 1000003u ^ static_cast<quint64>(st.st_ctim.tv_nsec);
         info.identity = id ? id : 1;
+        if (::faccessat(AT_FDCWD, path, R_OK | W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+            info.accessDenied = true;
     }
 
     const QString node = QFileInfo(QString::fromLocal8Bit(path)).fileName();

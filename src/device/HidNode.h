@@ -14,10 +14,14 @@ namespace ardel {
 // - identity: changes whenever the node is created anew (0 when unknown), so
 //   that a keyboard unplugged and plugged in again on the same node between
 //   two enumerations is still seen as gone and back.
+//
+// - accessDenied: the node exists but this user may not open it for reading
+//   and writing (on Linux: no udev rule gives access to hidraw nodes).
 struct HidNodeInfo
 {
     QByteArray usbParent;
     quint64 identity = 0;
+    bool accessDenied = false;
 };
 
 // The information of the node at an hidapi path. By default it comes from

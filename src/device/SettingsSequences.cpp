@@ -14,19 +14,6 @@ namespace {
 
 constexpr int kProfile = 1;
 
-// A configuration value as a number (0 when missing or not a number);
-// false when it could not be read.
-bool configNumber(const QString& key, int& number)
-{
-    QString text;
-    if (!DeviceDB::getDBInst()->readConfigData(kProfile, key, text))
-        return false;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    number = ok ? value : 0;
-    return true;
-}
-
 } // namespace
 
 DeviceSequences::Report DeviceSequences::buildLightingReport(int mode, const LightInfo& info)
@@ -60,6 +47,15 @@ DeviceSequences::Report DeviceSequences::buildKeyboardSettingsReport(int sleepTi
     return r;
 }
 
+bool DeviceSequences::lightingFitsItsReport(int mode, const LightInfo& info)
+{
+    for (const int value : {mode, info.colorful, info.brightness, info.speed, info.direction}) {
+        if (value < 0 || value > 0xFF)
+            return false;
+    }
+    return true;
+}
+
 bool DeviceSequences::SetLightModeData()
 {
     DeviceDB* db = DeviceDB::getDBInst();
@@ -67,7 +63,7 @@ bool DeviceSequences::SetLightModeData()
     if (!db->lastReadOk())
         return false;
     LightInfo info;
-    if (!db->GetLightModeData(kProfile, mode, info))
+    if (!db->GetLightModeData(kProfile, mode, info) || !lightingFitsItsReport(mode, info))
         return false;
     const Report report = buildLightingReport(mode, info);
 
@@ -82,12 +78,13 @@ bool DeviceSequences::SetLightModeData()
 
 bool DeviceSequences::SetKeyboardData()
 {
-    // Each value is read into a text of its own, so a missing row reads 0.
-    // Values that could not be read send nothing.
+    // A missing row reads 0, as the Config tab shows it; values that could
+    // not be read send nothing.
+    DeviceDB* db = DeviceDB::getDBInst();
     int sleepTime = 0;
     int keyResponseTime = 0;
-    if (!configNumber(QStringLiteral("sleep_time"), sleepTime)
-        || !configNumber(QStringLiteral("key_respondtime"), keyResponseTime))
+    if (!db->readConfigNumber(kProfile, QStringLiteral("sleep_time"), sleepTime)
+        || !db->readConfigNumber(kProfile, QStringLiteral("key_respondtime"), keyResponseTime))
         return false;
     const Report report = buildKeyboardSettingsReport(sleepTime, keyResponseTime);
 

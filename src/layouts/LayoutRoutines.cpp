@@ -14,19 +14,11 @@ void loadKeys(LayoutTarget& target, const ModelLayout& model)
         target.addKeyItem(key.nameText(), key.legendText(), key.code, key.rect(), QString());
 }
 
-int parseLayoutOptions(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
 int readLayoutOptions()
 {
-    QString text;
-    if (!DeviceDB::getDBInst()->readConfigData(kLayoutProfile, QStringLiteral("keyboard_layout"), text))
-        return 0;
-    return parseLayoutOptions(text);
+    int value = 0;
+    DeviceDB::getDBInst()->readConfigNumber(kLayoutProfile, QStringLiteral("keyboard_layout"), value);
+    return value;
 }
 
 void runSteps(LayoutTarget& target, Table<OptionStep> steps)

@@ -22,10 +22,6 @@ constexpr int kLayoutProfile = 1;
 // model has one) and adds the model's keys in table order. No repaint.
 void loadKeys(LayoutTarget& target, const ModelLayout& model);
 
-// The integer value of a "keyboard_layout" text: decimal; empty or not a
-// number gives 0.
-int parseLayoutOptions(const QString& text);
-
 // "keyboard_layout" of profile 1 from the profile store; a missing row or a
 // failed read gives 0.
 int readLayoutOptions();

@@ -1,5 +1,7 @@
 #include "store/DeviceDB.h"
 
+#include "store/DataFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -389,10 +391,15 @@ bool DeviceDB::initDB(QString name)
         return false;
 
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
+    if (!ardel::makeDataFolder(dir))
         return false;
 
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".db");
+    // SQLite would open a folder only to fail on every statement, and would
+    // create the file a dangling link points at: neither is a store.
+    const QFileInfo atPath(path);
+    if ((atPath.exists() && !atPath.isFile()) || (atPath.isSymLink() && !atPath.exists()))
+        return false;
     m_db.setDatabaseName(path);
     // A file another program holds locked is told at once rather than after
     // SQLite's default five seconds of waiting on the GUI thread; a second
@@ -433,8 +440,15 @@ DeviceDB::FileProblem DeviceDB::fileProblem(QString* path)
     if (!nameIsSafe(m_lastName))
         return m_usable ? FileProblem::None : FileProblem::Damaged;
     const QFileInfo info(file);
-    if (!info.exists())
-        return m_usable ? FileProblem::None : FileProblem::NotWritable;
+    if ((info.exists() && !info.isFile()) || (info.isSymLink() && !info.exists()))
+        return FileProblem::NotAFile;
+    if (!info.exists()) {
+        if (m_usable)
+            return FileProblem::None;
+        if (path && !QFileInfo(dir).isDir())
+            *path = dir;
+        return FileProblem::CannotCreate;
+    }
     if (!info.isReadable() || !info.isWritable() || !QFileInfo(dir).isWritable())
         return FileProblem::NotWritable;
     // The open that just succeeded checked the file and its tables already.
@@ -675,6 +689,17 @@ bool DeviceDB::readConfigData(int profile, QString key, QString& value)
         writeConfigData(profile, key, QStringLiteral("0"));
         value = QStringLiteral("0");
     }
+    return true;
+}
+
+bool DeviceDB::readConfigNumber(int profile, QString key, int& number)
+{
+    QString text;
+    if (!readConfigData(profile, key, text))
+        return false;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    number = ok ? value : 0;
     return true;
 }
 

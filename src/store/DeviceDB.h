@@ -62,15 +62,24 @@ public:
     // store is open on it and it can be written; Damaged when SQLite cannot
     // read it as a database or a table lacks one of its columns; Locked when
     // another program holds a lock on it; NotWritable when it (or its
-    // folder) cannot be written, or could not be created. `path` receives
-    // the file's path. Looks only; nothing in the file changes.
-    enum class FileProblem { None, Damaged, Locked, NotWritable };
+    // folder) cannot be written; NotAFile when something else than a file
+    // is at its path (a folder, a link that leads nowhere); CannotCreate
+    // when there is no file and none could be made (`path` is then the data
+    // folder's when that could not be made). `path` receives the file's
+    // path. Looks only; nothing in the file changes.
+    enum class FileProblem { None, Damaged, Locked, NotWritable, NotAFile, CannotCreate };
     FileProblem fileProblem(QString* path = nullptr);
 
     // ---- configuration values (t_configdata)
     void writeConfigData(int profile);
     bool writeConfigData(int profile, QString key, QString value);
     bool readConfigData(int profile, QString key, QString& value);
+    // A configuration value as a number, the one reading every sender and
+    // view uses: `number` receives the first row's value as a decimal
+    // number, 0 when the text is none and when the profile has no row of
+    // that key. False when the value could not be read at all (the store is
+    // closed or its statement failed); `number` is then left as it was.
+    bool readConfigNumber(int profile, QString key, int& number);
     bool updateConfigData(int profile, QString key, QString value);
     // Sets the value of the key, inserting its row when the profile has none
     // (updateConfigData alone would lose the setting then). Whether it was

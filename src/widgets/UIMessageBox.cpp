@@ -1,5 +1,6 @@
 #include "widgets/UIMessageBox.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -86,6 +87,20 @@ void UIMessageBox::slot_click_ok()
 void UIMessageBox::slot_click_no()
 {
     done(0);
+}
+
+void UIMessageBox::keyPressEvent(QKeyEvent* event)
+{
+    // No button takes the focus, so the dialog decides what Enter does: it
+    // closes a message as OK and never answers a question.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m_firstButton && !m_secondButton)
+            done(1);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void UIMessageBox::mousePressEvent(QMouseEvent* event)

@@ -9,7 +9,8 @@ class MButton;
 
 // The program's modal message dialog: frameless, dark, with a title, a
 // wrapped message and either an OK button (result 1) or a YES/NO pair
-// (results 1 and 0). Escape closes it with 0. It can be dragged anywhere.
+// (results 1 and 0). Escape closes it with 0; Enter closes the OK kind with
+// 1, while a YES needs a click. It can be dragged anywhere.
 class UIMessageBox : public QDialog
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public slots:
     void slot_click_no();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

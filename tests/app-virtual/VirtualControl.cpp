@@ -175,6 +175,8 @@ bool VirtualControl::handleLine(const QByteArray& raw)
     else if (words.size() == 4 && words[0] == QLatin1String("notify") && words[2] == QLatin1String("mac")
              && (words[3] == QLatin1String("0") || words[3] == QLatin1String("1")))
         ok = notify(words[1], words[3].toInt());
+    else if (words.size() == 2 && (words[0] == QLatin1String("deny") || words[0] == QLatin1String("allow")))
+        ok = setAccess(words[1], words[0] == QLatin1String("deny"));
     else if (words.size() == 3 && words[0] == QLatin1String("vanish")) {
         bool number = false;
         const int k = words[2].toInt(&number);
@@ -226,10 +228,16 @@ bool VirtualControl::plug(const QString& model)
             break;
         }
     }
-    if (id)
+    if (id) {
         vk.replug(id);
-    else
-        m_modelOfDevice.insert(vk.plug(m->type), model);
+    } else {
+        id = vk.plug(m->type);
+        m_modelOfDevice.insert(id, model);
+    }
+    {
+        std::lock_guard<std::recursive_mutex> g(vk.lock());
+        vk.firmware(id)->accessDenied = m_denied.value(model, false);
+    }
     ardel::hotplug::pollNow();
     return true;
 }
@@ -267,6 +275,19 @@ bool VirtualControl::vanish(const QString& model, int transfers)
     fw->onVanish = []() {
         QMetaObject::invokeMethod(qApp, []() { ardel::hotplug::pollNow(); }, Qt::QueuedConnection);
     };
+    return true;
+}
+
+bool VirtualControl::setAccess(const QString& model, bool denied)
+{
+    if (!modelByName(model))
+        return false;
+    m_denied.insert(model, denied);
+    // Handles opened before stay usable, as an open hidraw node does.
+    VirtualKeyboard& vk = VirtualKeyboard::instance();
+    std::lock_guard<std::recursive_mutex> g(vk.lock());
+    for (int id : pluggedOf(model))
+        vk.firmware(id)->accessDenied = denied;
     return true;
 }
 

@@ -25,6 +25,11 @@ class QTimer;
 //                              vanish MODEL K   (unplugged right after its
 //                                               next K transfers, as if
 //                                               pulled mid-sequence)
+//                              deny MODEL       (its nodes, plugged now or
+//                                               later, refuse opening for
+//                                               lack of permission, as
+//                                               without the udev rule)
+//                              allow MODEL      (takes that back)
 //
 // Plugging and unplugging drive the hot-plug layer at once, as a real
 // keyboard's udev events would.
@@ -48,6 +53,7 @@ private:
     bool unplug(const QString& model);
     bool notify(const QString& model, int mac);
     bool vanish(const QString& model, int transfers);
+    bool setAccess(const QString& model, bool denied);
     QString modelOf(int device);
     QVector<int> pluggedOf(const QString& model);
     void readControl();
@@ -55,6 +61,7 @@ private:
     void flushLog();
 
     QHash<int, QString> m_modelOfDevice;   // device id -> model name
+    QHash<QString, bool> m_denied;         // model name -> its nodes refuse opening
     QFile m_log;
     QString m_controlPath;
     int m_controlFd = -1;

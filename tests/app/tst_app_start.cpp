@@ -1,6 +1,13 @@
 // Start-up, language and the window frame.
 
 #include "AppTestUtil.h"
+#include "store/DeviceDB.h"
+
+#include <sys/stat.h>
+
+#include <QFileInfo>
+
+#include <QTimer>
 
 #include <QComboBox>
 #include <QDir>
@@ -81,6 +88,122 @@ private slots:
         first->unlock();
         const std::unique_ptr<QLockFile> next = ardel::lockDataDirectory();
         QVERIFY(next && next->isLocked());
+    }
+
+    // A lock file that names no holder is what a crash, a full disk or a
+    // power cut leaves: it is replaced, never taken as a running copy.
+    void aLockThatNamesNoHolderIsReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("contents");   // "<dir>": a directory in its place
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbled") << QByteArray("\x01\xfe garbage\n\n");
+        QTest::newRow("no process id") << QByteArray("\nardel\nhost\n");
+        QTest::newRow("process id 0") << QByteArray("0\nardel\n\n");
+        QTest::newRow("directory") << QByteArray("<dir>");
+        QTest::newRow("directory holding a file") << QByteArray("<dir>file");
+    }
+
+    void aLockThatNamesNoHolderIsReplaced()
+    {
+        QFETCH(QByteArray, contents);
+        ardel::test::freshDataHome();
+        QDir().mkpath(ardel::test::appDataDir());
+        const QString path = ardel::dataLockPath();
+        if (contents.startsWith("<dir>")) {
+            QVERIFY(QDir().mkpath(path));
+            if (contents.endsWith("file")) {
+                QFile inside(path + QStringLiteral("/kept"));
+                QVERIFY(inside.open(QIODevice::WriteOnly));
+            }
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        const std::unique_ptr<QLockFile> lock = ardel::lockDataDirectory();
+        QVERIFY(lock && lock->isLocked());
+        QVERIFY(QFileInfo(path).isFile());
+        if (contents == "<dir>file") {
+            const QStringList aside = QDir(ardel::test::appDataDir())
+                                          .entryList({QStringLiteral("ardel-keyboard.lock.stale-*")}, QDir::Dirs);
+            QCOMPARE(aside.size(), 1);
+            QVERIFY(QFileInfo::exists(ardel::test::appDataDir() + QLatin1Char('/') + aside[0] + QStringLiteral("/kept")));
+        }
+    }
+
+    // A lock written on another host cannot be checked from here: the user
+    // is told the host and the lock file, and may remove it.
+    void aLockOfAnotherHost_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("kept") << 0;
+        QTest::newRow("removed") << 1;
+    }
+
+    void aLockOfAnotherHost()
+    {
+        QFETCH(int, answer);
+        ShellFixture f({}, false);
+        QDir().mkpath(ardel::test::appDataDir());
+        const QString path = ardel::dataLockPath();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("4242\nardel-keyboard\nlab-machine-7\n");
+        }
+        QVERIFY(!ardel::lockDataDirectory());
+        QCOMPARE(ardel::dataLockHostElsewhere(), QStringLiteral("lab-machine-7"));
+
+        ModalAnswerer answers({answer});
+        bool opened = false;
+        QCOMPARE(ardel::runProgram(*qApp, [&opened](MainWindow&) {
+                     opened = true;
+                     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                 }),
+                 0);
+        QCOMPARE(answers.seen.size(), 1);
+        QVERIFY(answers.seen[0].text.contains(QStringLiteral("lab-machine-7")));
+        QVERIFY(answers.seen[0].text.contains(ardel::shownPath(path)));
+        QCOMPARE(opened, answer == 1);
+        if (answer == 0) {
+            QVERIFY(QFileInfo::exists(path));
+            QVERIFY(QDir(ardel::test::appDataDir()).entryList({QStringLiteral("*.db")}, QDir::Files).isEmpty());
+        }
+    }
+
+    // The data folder holds recorded keystrokes: made by the program, it is
+    // its owner's alone; one that exists keeps its mode.
+    void theDataFolderIsMadeForItsOwner_data()
+    {
+        QTest::addColumn<int>("maker");   // 0 settings file, 1 lock, 2 store, 3 existing folder
+        QTest::addColumn<int>("mode");
+        QTest::newRow("by the settings file") << 0 << 0700;
+        QTest::newRow("by the lock") << 1 << 0700;
+        QTest::newRow("by the store") << 2 << 0700;
+        QTest::newRow("existing folder") << 3 << 0755;
+    }
+
+    void theDataFolderIsMadeForItsOwner()
+    {
+        QFETCH(int, maker);
+        QFETCH(int, mode);
+        ardel::test::freshDataHome();
+        const QString dir = ardel::test::appDataDir();
+        QVERIFY(!QFileInfo::exists(dir));
+        if (maker == 3) {
+            QVERIFY(QDir().mkpath(dir));
+            QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
+        }
+        if (maker == 0 || maker == 3)
+            ardel::configFilePath();
+        if (maker == 1)
+            QVERIFY(ardel::lockDataDirectory());
+        if (maker == 2)
+            QVERIFY(DeviceDB::getDBInst()->initDB(QStringLiteral("ardel65")));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(dir).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), mode);
+        DeviceDB::getDBInst()->closeDB();
     }
 
     void startWithoutKeyboard()

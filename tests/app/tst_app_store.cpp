@@ -229,6 +229,52 @@ private slots:
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
+    // Something in the way of the file is told as what it is, with the path,
+    // and nothing is read back into a store that cannot hold it.
+    void somethingElseAtTheStorePath_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("folderPath");   // the message names the data folder
+        QTest::newRow("a folder at the file's path") << "folder" << "Settings file path is not a file" << false;
+        QTest::newRow("a link that leads nowhere") << "link" << "Settings file path is not a file" << false;
+        QTest::newRow("a file at the data folder's path")
+            << "file for folder" << "Settings file cannot be created" << true;
+    }
+
+    void somethingElseAtTheStorePath()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        QFETCH(bool, folderPath);
+        ShellFixture f({}, false);
+        ardel::test::freshDataHome();
+        const QString path = databaseFile(kArdel80);
+        const QString folder = ardel::test::appDataDir();
+        if (what == QLatin1String("file for folder")) {
+            writeFile(folder, "not a folder");
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            if (what == QLatin1String("folder"))
+                QVERIFY(QDir().mkpath(path));
+            else
+                QVERIFY(QFile::link(folder + QStringLiteral("/gone/ardel80.db"), path));
+        }
+        VirtualKeyboard::instance().plug(kArdel80);
+        ardel::hotplug::pollNow();
+        ModalAnswerer answer;
+        VirtualKeyboard::instance().clearLog();
+        f.createWindow();
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY2(answer.seen[0].text.startsWith(message), qPrintable(answer.seen[0].text));
+        QVERIFY(answer.seen[0].text.contains(ardel::shownPath(folderPath ? folder : path)));
+        QCOMPARE(readRequests(), 0);
+        // Nothing was made in its place.
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/gone")));
+        if (what == QLatin1String("file for folder"))
+            QCOMPARE(readAll(folder), QByteArray("not a folder"));
+    }
+
     void aUsableFileIsNotMentioned()
     {
         ShellFixture f({kArdel80}, false);

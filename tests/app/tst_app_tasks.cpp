@@ -241,6 +241,47 @@ private slots:
         QVERIFY(!key->macLayout());
     }
 
+    // Reports that queue up between two polls are each looked at, in order.
+    void everyQueuedReportCounts_data()
+    {
+        QTest::addColumn<QStringList>("reports");   // "mac 0", "mac 1" or "other"
+        QTest::addColumn<bool>("mac");
+        QTest::newRow("notification, then another report") << QStringList{"mac 1", "other"} << true;
+        QTest::newRow("another report, then the notification") << QStringList{"other", "mac 1"} << true;
+        QTest::newRow("two notifications: the later one holds") << QStringList{"mac 1", "mac 0"} << false;
+        QTest::newRow("switched and back, then another report")
+            << QStringList{"mac 1", "mac 0", "mac 1", "other", "other"} << true;
+    }
+
+    void everyQueuedReportCounts()
+    {
+        QFETCH(QStringList, reports);
+        QFETCH(bool, mac);
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        const int id = f.ids.first();
+        qint64 now = 5000000;
+        MainWindow::setWallClock([&]() { return now; });
+        VirtualKeyboard& vk = VirtualKeyboard::instance();
+        vk.sendNotify(id, 0);
+        w.run();
+        QVERIFY(!w.viewKey()->macLayout());
+
+        for (const QString& report : reports) {
+            if (report == QLatin1String("other")) {
+                // An ordinary input report of the interface.
+                std::lock_guard<std::recursive_mutex> g(vk.lock());
+                vk.firmware(id)->configInput.append(QByteArray::fromHex("0100040000000000"));
+            } else {
+                vk.sendNotify(id, report.endsWith(QLatin1Char('1')) ? 1 : 0);
+            }
+        }
+        now += 300;
+        w.run();
+        QCOMPARE(w.viewKey()->macLayout(), mac);
+        QCOMPARE(w.viewKey()->legends().value(0xA2), mac ? QStringLiteral("Cmd_L") : QStringLiteral("Opt_L"));
+    }
+
     void tickerRestsWhileIdleAndWakesForWork()
     {
         ShellFixture f;
@@ -622,6 +663,34 @@ private slots:
         QCOMPARE(config("sleep_time"), QStringLiteral("1"));
         QCOMPARE(cfg->sleepTimeBox()->currentText(), QStringLiteral("2min"));
         QVERIFY(w.taskList().isEmpty());
+    }
+
+    // With the configuration values unreadable, neither sender puts zeros
+    // over the keyboard's settings; the clock sync still sets the clock.
+    void unreadableSettingsAreNotSent_data()
+    {
+        QTest::addColumn<bool>("fromLcdTab");
+        QTest::addColumn<QVector<int>>("commands");
+        QTest::newRow("settings write (task 11)") << false << QVector<int>();
+        QTest::newRow("clock sync (task 15)") << true << QVector<int>({0x18, 0x28, 0x02});
+    }
+
+    void unreadableSettingsAreNotSent()
+    {
+        QFETCH(bool, fromLcdTab);
+        QFETCH(QVector<int>, commands);
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        QVERIFY(QSqlQuery().exec(QStringLiteral("ALTER TABLE t_configdata RENAME TO t_configdata_kept")));
+        VirtualKeyboard::instance().clearLog();
+        if (fromLcdTab)
+            w.slot_lcdview_task(602);
+        else
+            w.slot_configview_task(504);
+        QCOMPARE(w.taskList().size(), 1);
+        f.drain();
+        QCOMPARE(commandsSent(), commands);
+        QCOMPARE(VirtualKeyboard::instance().firmware(f.ids[0])->settings.reportId, -1);
     }
 
     void uploadHoldsTheQueueBack()

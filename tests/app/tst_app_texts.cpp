@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "app/Startup.h"
+#include "app/ViewConnect.h"
 #include "app/ViewTabConfig.h"
+
+#include <QLabel>
 
 using namespace apptest;
 
@@ -66,6 +70,46 @@ private slots:
             QVERIFY2(numbers.contains(n), qPrintable(QString::number(n)));
         const QList<int> missing = ardel::test::textNumbersMissingFromTables(numbers.values());
         QVERIFY2(missing.isEmpty(), qPrintable(listed(missing)));
+    }
+
+    // The connecting page's second line is longer than one line in both
+    // languages: it wraps and fits within its label.
+    void connectingTextFitsItsLabel_data()
+    {
+        QTest::addColumn<int>("lcid");
+        QTest::newRow("English") << 1033;
+        QTest::newRow("Chinese") << 2052;
+    }
+
+    void connectingTextFitsItsLabel()
+    {
+        QFETCH(int, lcid);
+        ardel::registerFonts();
+        GData& g = GData::GDataInst();
+        const int before = g.m_lcid;
+        g.SetLanguageLCID(lcid);
+        {
+            ViewConnect page;
+            page.setConnecting();
+            const QString text = g.GetLan(1209);
+            QCOMPARE(page.secondLineText(), text);
+            QLabel* line = nullptr;
+            for (QLabel* label : page.findChildren<QLabel*>())
+                if (label->text() == text)
+                    line = label;
+            QVERIFY(line);
+            QVERIFY(line->wordWrap());
+            const QRect needed = QFontMetrics(line->font()).boundingRect(
+                QRect(0, 0, line->width(), 10000), Qt::AlignCenter | Qt::TextWordWrap, text);
+            QVERIFY2(needed.width() <= line->width() && needed.height() <= line->height(),
+                     qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(needed.width()).arg(needed.height())
+                                    .arg(line->width()).arg(line->height())));
+            // Back on the default texts the lines are single again.
+            page.resetLanguage();
+            QVERIFY(!line->wordWrap());
+            QCOMPARE(line->height(), 36);
+        }
+        g.SetLanguageLCID(before ? before : 1033);
     }
 
     void numbersAskedWhileRunningAreInBothTables()

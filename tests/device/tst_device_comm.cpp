@@ -99,7 +99,7 @@ private slots:
     void keyMapReadRefusesASmallBuffer();
 
     void screenPageIsWrittenAndAnswered();
-    void notificationDrainsQueuedReports();
+    void notificationReadsOneReportAtATime();
 
     void vanishedKeyboardFailsFast();
     void frameOfAnotherThreadWaitsForTheGroupToClose();
@@ -522,7 +522,7 @@ void TestDeviceComm::screenPageIsWrittenAndAnswered()
     QVERIFY(!dc()->setDeviceLCDData(reinterpret_cast<const unsigned char*>(page.constData())));
 }
 
-void TestDeviceComm::notificationDrainsQueuedReports()
+void TestDeviceComm::notificationReadsOneReportAtATime()
 {
     const int id = connectKeyboard(1);
     unsigned char buf[65];
@@ -530,17 +530,20 @@ void TestDeviceComm::notificationDrainsQueuedReports()
     QVERIFY(!dc()->getDeviceNotify(buf, 64));
     QCOMPARE(int(buf[0]), 0x77);
 
+    // Each read takes the oldest report; none is skipped.
     VirtualKeyboard& vk = VirtualKeyboard::instance();
     vk.sendNotify(id, 1);
-    vk.sendNotify(id, 1);
     vk.sendNotify(id, 0);
-    std::fill(buf, buf + 65, 0);
-    QVERIFY(dc()->getDeviceNotify(buf, 64));
-    QCOMPARE(int(buf[0]), 0x05);
-    QCOMPARE(int(buf[1]), 0xB1);
-    QCOMPARE(int(buf[2]), 0xA6);
-    QCOMPARE(int(buf[3]), 0);
-    QCOMPARE(int(buf[64]), 0);
+    vk.sendNotify(id, 1);
+    for (int expected : {1, 0, 1}) {
+        std::fill(buf, buf + 65, 0);
+        QVERIFY(dc()->getDeviceNotify(buf, 64, 0));
+        QCOMPARE(int(buf[0]), 0x05);
+        QCOMPARE(int(buf[1]), 0xB1);
+        QCOMPARE(int(buf[2]), 0xA6);
+        QCOMPARE(int(buf[3]), expected);
+        QCOMPARE(int(buf[64]), 0);
+    }
     QVERIFY(!dc()->getDeviceNotify(buf, 64));
 }
 

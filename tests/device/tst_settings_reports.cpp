@@ -60,6 +60,8 @@ private slots:
     void lightingWithoutARowSendsZeros();
     void lightingThatCannotBeReadSendsNothing();
     void lightingReportsFailuresAndStillCloses();
+    void lightingOutsideItsBytesSendsNothing_data();
+    void lightingOutsideItsBytesSendsNothing();
 
     void settingsReport_data();
     void settingsReport();
@@ -148,6 +150,43 @@ void TestSettingsReports::lightingReportsFailuresAndStillCloses()
     };
     QVERIFY(!DeviceSequences::SetLightModeData());
     QCOMPARE(VirtualKeyboard::instance().commands(id), (QVector<int>{0x18, 0x13, 0x02}));
+}
+
+void TestSettingsReports::lightingOutsideItsBytesSendsNothing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("brightness");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("colorful");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("negative mode") << -5 << 5 << 3 << 0 << 1 << false;
+    QTest::newRow("brightness 99999") << 1 << 99999 << 3 << 0 << 1 << false;
+    QTest::newRow("negative speed") << 1 << 5 << -1 << 0 << 1 << false;
+    QTest::newRow("direction 256") << 1 << 5 << 3 << 256 << 1 << false;
+    QTest::newRow("negative colorful") << 1 << 5 << 3 << 0 << -1 << false;
+    QTest::newRow("every byte full") << 255 << 255 << 255 << 255 << 255 << true;
+}
+
+void TestSettingsReports::lightingOutsideItsBytesSendsNothing()
+{
+    QFETCH(int, mode);
+    QFETCH(int, brightness);
+    QFETCH(int, speed);
+    QFETCH(int, direction);
+    QFETCH(int, colorful);
+    QFETCH(bool, sent);
+    storeMode(mode, 0xFF102030, brightness, speed, direction, colorful, true);
+    const int id = connectKeyboard(5);
+    QCOMPARE(DeviceSequences::SetLightModeData(), sent);
+    const VReport& r = VirtualKeyboard::instance().firmware(id)->lighting;
+    if (!sent) {
+        QVERIFY(VirtualKeyboard::instance().log().isEmpty());
+        QCOMPARE(r.reportId, -1);
+        return;
+    }
+    QCOMPARE(r.reportId, 0xFF);
+    QCOMPARE(r.bytes.left(12).toHex(), QByteArray("ff10203000000000ffffffff"));
 }
 
 void TestSettingsReports::settingsReport_data()

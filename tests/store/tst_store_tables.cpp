@@ -220,6 +220,47 @@ private slots:
         QCOMPARE(db.scalar("SELECT count(*) FROM t_configdata_kept WHERE key = 'data_mode'").toInt(), 0);
     }
 
+    // The number every sender reads: whether the store could give it is told
+    // apart from what the row holds.
+    void configNumber_data()
+    {
+        QTest::addColumn<QString>("stored");   // "-": no row; "!": the table cannot be read
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("number");
+        QTest::newRow("number") << "4" << true << 4;
+        QTest::newRow("negative") << "-3" << true << -3;
+        QTest::newRow("above a byte") << "300" << true << 300;
+        QTest::newRow("not a number") << "soon" << true << 0;
+        QTest::newRow("empty") << "" << true << 0;
+        QTest::newRow("no row") << "-" << true << 0;
+        QTest::newRow("unreadable table") << "!" << false << 77;
+    }
+
+    void configNumber()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, read);
+        QFETCH(int, number);
+        Inspector db(dbPath("ardel65"));
+        if (stored == QLatin1String("-"))
+            QVERIFY(db.exec("DELETE FROM t_configdata WHERE key = 'sleep_time'"));
+        else if (stored == QLatin1String("!"))
+            QVERIFY(db.exec("ALTER TABLE t_configdata RENAME TO t_configdata_kept"));
+        else
+            QVERIFY(store()->updateConfigData(1, "sleep_time", stored));
+        int value = 77;
+        QCOMPARE(store()->readConfigNumber(1, "sleep_time", value), read);
+        QCOMPARE(value, number);
+    }
+
+    void configNumberOnAClosedStore()
+    {
+        store()->closeDB();
+        int value = 77;
+        QVERIFY(!store()->readConfigNumber(1, "data_mode", value));
+        QCOMPARE(value, 77);
+    }
+
     void duplicateRowsReadFirstUpdateAll()
     {
         store()->writeConfigData(1);

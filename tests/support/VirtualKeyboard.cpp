@@ -1,5 +1,7 @@
 #include "VirtualKeyboard.h"
 
+#include <cerrno>
+
 #include "VirtualClock.h"
 
 #include "device/HidNode.h"
@@ -115,6 +117,7 @@ VirtualKeyboard::VirtualKeyboard() : m_realStart(realMs())
                 if (i.path == path) {
                     info.usbParent = "virtual-usb-" + QByteArray::number(d->id);
                     info.identity = d->generation;
+                    info.accessDenied = d->fw.accessDenied;
                     return info;
                 }
             }
@@ -312,8 +315,11 @@ std::unique_ptr<VirtualKeyboard::Handle> VirtualKeyboard::open(const char* path)
             if (itf.path != path)
                 continue;
             if ((itf.kind == VInterface::Config && d->fw.failOpenConfig)
-                || (itf.kind == VInterface::Screen && d->fw.failOpenScreen))
+                || (itf.kind == VInterface::Screen && d->fw.failOpenScreen) || d->fw.accessDenied) {
+                if (d->fw.accessDenied)
+                    errno = EACCES;
                 return nullptr;
+            }
             return std::unique_ptr<Handle>(new Handle{d->id, i, d->generation});
         }
     }

@@ -133,6 +133,9 @@ struct VFirmware
     std::function<void()> onVanish;   // runs (under the keyboard's lock) when it has vanished
     bool failOpenConfig = false;
     bool failOpenScreen = false;
+    // Every node of the device exists but refuses opening for lack of
+    // permission (hidraw nodes without the udev rule).
+    bool accessDenied = false;
 
     // internal protocol state
     enum class Expect { Nothing, LayerChunks, MacroChunks, LightingReport, SettingsReport, ClockReport };

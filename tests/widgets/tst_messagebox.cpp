@@ -102,13 +102,19 @@ private slots:
     void results_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<int>("action"); // 0 first button, 1 second button, 2 Escape
+        // 0 first button, 1 second button, 2 Escape, 3 Return, 4 keypad Enter
+        // (each key followed by Escape when the dialog is still open)
+        QTest::addColumn<int>("action");
         QTest::addColumn<int>("result");
         QTest::newRow("OK") << 1 << 0 << 1;
         QTest::newRow("YES") << 2 << 0 << 1;
         QTest::newRow("NO") << 2 << 1 << 0;
         QTest::newRow("Escape on OK") << 1 << 2 << 0;
         QTest::newRow("Escape on question") << 2 << 2 << 0;
+        QTest::newRow("Return on OK") << 1 << 3 << 1;
+        QTest::newRow("keypad Enter on OK") << 1 << 4 << 1;
+        QTest::newRow("Return on question answers nothing") << 2 << 3 << 0;
+        QTest::newRow("keypad Enter on question answers nothing") << 2 << 4 << 0;
     }
 
     void results()
@@ -120,8 +126,13 @@ private slots:
         box->setMsgInfo(QStringLiteral("text"), QStringLiteral("title"), type);
         whenShown(box, [box, action]() {
             const QList<MButton*> buttons = box->findChildren<MButton*>();
-            if (action == 2) {
-                QTest::keyClick(box, Qt::Key_Escape);
+            if (action >= 2) {
+                if (action == 3)
+                    QTest::keyClick(box, Qt::Key_Return);
+                if (action == 4)
+                    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+                if (box->isVisible())
+                    QTest::keyClick(box, Qt::Key_Escape);
             } else {
                 MButton* button = buttons.at(action);
                 QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 
 #include "device/NativeKeyMap.h"
-#include "layouts/LayoutRoutines.h"
 #include "store/DeviceDB.h"
 #include "views/key/KeyLog.h"
 #include "views/key/KeyboardTestCtrl.h"
@@ -113,13 +112,14 @@ void ViewTabKey::showLayoutMessage(int text)
 void ViewTabKey::setLayoutOption(int bit, bool on)
 {
     DeviceDB* db = DeviceDB::getDBInst();
-    QString text;
-    db->readConfigData(m_cur_profile, kLayoutKey, text);
-    int value = ardel::layouts::parseLayoutOptions(text);
-    value = (value & ~bit) | (on ? bit : 0);
-    // A failed write leaves the stored value; the variant member then shows
-    // the switch as stored.
-    db->updateConfigData(m_cur_profile, kLayoutKey, QString::number(value));
+    // Only bits read from the store are written back: a failed read would
+    // clear the other options. A failed read or write leaves the stored
+    // value; the variant member then shows the switch as stored.
+    int value = 0;
+    if (db->readConfigNumber(m_cur_profile, kLayoutKey, value)) {
+        value = (value & ~bit) | (on ? bit : 0);
+        db->updateConfigData(m_cur_profile, kLayoutKey, QString::number(value));
+    }
     specialModelLayout();
     loadKeyData();
 }
@@ -147,10 +147,9 @@ void ViewTabKey::slot_click_layout_spiltrightshift()
 void ViewTabKey::slot_click_layout_spiltbottom()
 {
     DeviceDB* db = DeviceDB::getDBInst();
-    QString text;
-    db->readConfigData(m_cur_profile, kLayoutKey, text);
-    const int value = ardel::layouts::parseLayoutOptions(text) & ~kSplitBottomBits;
-    db->updateConfigData(m_cur_profile, kLayoutKey, QString::number(value));
+    int value = 0;
+    if (db->readConfigNumber(m_cur_profile, kLayoutKey, value))
+        db->updateConfigData(m_cur_profile, kLayoutKey, QString::number(value & ~kSplitBottomBits));
     loadKeyData();
 }
 

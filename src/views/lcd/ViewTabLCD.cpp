@@ -266,19 +266,14 @@ void ViewTabLCD::GetLCDInfo(int& maxFrames, int& headerSize, int& width, int& he
     height = m_screen_height;
 }
 
-void ViewTabLCD::GetDataTimeMode(int& dataMode, int& timeMode)
+bool ViewTabLCD::GetDataTimeMode(int& dataMode, int& timeMode)
 {
     DeviceDB* db = DeviceDB::getDBInst();
-    auto number = [](const QString& text) {
-        bool ok = false;
-        const int v = (text.isEmpty() ? QStringLiteral("0") : text).toInt(&ok);
-        return ok ? v : 0;
-    };
-    QString text;
-    db->readConfigData(kProfile, QStringLiteral("data_mode"), text);
-    dataMode = number(text);
-    db->readConfigData(kProfile, QStringLiteral("time_mode"), text);
-    timeMode = number(text);
+    dataMode = 0;
+    timeMode = 0;
+    const bool dataRead = db->readConfigNumber(kProfile, QStringLiteral("data_mode"), dataMode);
+    const bool timeRead = db->readConfigNumber(kProfile, QStringLiteral("time_mode"), timeMode);
+    return dataRead && timeRead;
 }
 
 int ViewTabLCD::GetImageRGB565Data(const LcdUploadSnapshot& s, int frameLimit, unsigned char* buf,

@@ -49,7 +49,9 @@ public:
 
     void GetLCDInfo(int& maxFrames, int& headerSize, int& width, int& height) const;
     int GetFrameSize() const { return m_frame_count; }
-    void GetDataTimeMode(int& dataMode, int& timeMode);
+    // The two stored display formats (0 when a value is not a number);
+    // false when the store could not give one of them (that one is 0).
+    bool GetDataTimeMode(int& dataMode, int& timeMode);
 
     // Renders the snapshot's GIF into buf (bufSize bytes, 0xFF-filled by the
     // caller) for at most frameLimit frames: the delay bytes and the frames,
