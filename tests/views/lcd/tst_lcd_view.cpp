@@ -4,6 +4,7 @@
 // buttons and the time-sync dialog with the stored formats.
 
 #include <QFileInfo>
+#include <QMovie>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -198,6 +199,24 @@ private slots:
         const QPixmap shown = v.view->preview()->m_label->pixmap(Qt::ReturnByValue);
         QCOMPARE(shown.size(), QSize(40, 30));
         QCOMPARE(shown.toImage().pixelColor(5, 5), QColor(255, 0, 0));
+    }
+
+    void thePreviewShowsDisposedAreasBlack()
+    {
+        // An opaque first frame, then the left half disposed to the
+        // background: the preview shows black there, as the screen does.
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        v.view->PlayGIF(QStringLiteral(LCD_ORACLE_DIR "/disposal/opaque-d2-106.gif"));
+        GIFPlayCtrl* preview = v.view->preview();
+        while (preview->m_movie->currentFrameNumber() != 2)
+            QVERIFY(preview->m_movie->jumpToNextFrame());
+        preview->nextFrame();
+        const QRect label = preview->m_label->geometry().translated(preview->pos());
+        QCOMPARE(label.size(), QSize(106, 106));
+        const QImage shown = v.view->grab(label).toImage();
+        QCOMPARE(shown.pixelColor(10, 10), QColor(0, 0, 0));
+        QCOMPARE(shown.pixelColor(95, 10), QColor(255, 0, 0));
+        QCOMPARE(shown.pixelColor(95, 95), QColor(0, 0, 255));
     }
 
     void importCopiesRecordsAndSelects()
