@@ -351,6 +351,7 @@ void ViewTabLCD::slot_click_import_gif()
     db->modifyFirstFrameName(id, copy);
     const int row = m_list->addItem(info.fileName(), copy, id);
     m_list->SetSelectItem(row);
+    m_list->scrollToEnd();
     PlayGIF(source);
 }
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMovie>
 #include <QRadioButton>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,6 +23,7 @@
 #include "views/lcd/ViewTabLCD.h"
 #include "views/lcd/ViewTabLCDTimeSync.h"
 #include "widgets/GIFPlayCtrl.h"
+#include "widgets/VerticalScroll.h"
 
 #include <QLabel>
 #include "widgets/MButton.h"
@@ -145,6 +147,116 @@ private slots:
         list.clearList();
         QCOMPARE(list.selectIndex, -1);
         QVERIFY(list.items.isEmpty());
+    }
+
+    void everyStoredAnimationCanBeChosen_data()
+    {
+        QTest::addColumn<int>("imports");
+        QTest::addColumn<QString>("how");     // how the user reaches the last row
+        QTest::newRow("16 rows fit, no bar") << 14 << "none";
+        QTest::newRow("17 rows, wheel") << 15 << "wheel";
+        QTest::newRow("29 rows, wheel") << 27 << "wheel";
+        QTest::newRow("29 rows, drag the thumb") << 27 << "drag";
+        QTest::newRow("29 rows, click below the thumb") << 27 << "page";
+    }
+
+    void everyStoredAnimationCanBeChosen()
+    {
+        QFETCH(int, imports);
+        QFETCH(QString, how);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        DeviceDB* db = DeviceDB::getDBInst();
+        QStringList files;
+        for (int i = 0; i < imports; ++i) {
+            files << gif(QStringLiteral("row%1.gif").arg(i), 1 + i % 4);
+            const qint64 id = db->addLEDData(1, QStringLiteral("row%1.gif").arg(i));
+            db->modifyFirstFrameName(id, files.last());
+        }
+        v.view->execute_task(600);
+        v.view->show();
+        LedGifList* list = v.view->gifList();
+        QCOMPARE(list->items.size(), imports + 2);
+        VerticalScroll* bar = list->scroll();
+        QCOMPARE(bar->isVisible(), how != QLatin1String("none"));
+        list->grab();
+
+        for (int step = 0; step < 100 && how == QLatin1String("wheel"); ++step) {
+            QWheelEvent wheel(QPointF(20, 480), list->mapToGlobal(QPoint(20, 480)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+        }
+        if (how == QLatin1String("drag")) {
+            const QPoint thumb(4, 20);
+            press(bar, thumb);
+            QMouseEvent drag(QEvent::MouseMove, QPoint(4, 1000), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &drag);
+            QMouseEvent up(QEvent::MouseButtonRelease, QPoint(4, 1000), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &up);
+        }
+        for (int step = 0; step < 10 && how == QLatin1String("page"); ++step)
+            press(bar, QPoint(4, bar->height() - 2));
+        if (how != QLatin1String("none"))
+            QCOMPARE(bar->m_pos, bar->m_range);
+        list->grab();
+
+        // The last row lies at the bottom of the list and takes a press.
+        const int last = list->items.size() - 1;
+        const QRect r = list->items[last]->rect;
+        QVERIFY2(r.bottom() <= list->height() - 1 && r.top() >= 0,
+                 qPrintable(QStringLiteral("last row at %1..%2").arg(r.top()).arg(r.bottom())));
+        moveTo(list, r.center());
+        press(list, r.center());
+        QCOMPARE(list->selectIndex, last);
+        QCOMPARE(v.view->gifPath(), files.last());
+        QCOMPARE(v.view->GetFrameSize(), 1 + (imports - 1) % 4);
+
+        // And Delete removes that one.
+        QTest::mouseClick(v.view->deleteButton(), Qt::LeftButton);
+        QCOMPARE(v.storedImports(), imports - 1);
+        QCOMPARE(list->items.size(), imports + 1);
+        QCOMPARE(list->items.last()->name, QStringLiteral("row%1.gif").arg(imports - 2));
+    }
+
+    void aWheelTurnPressesTheRowNowUnderTheMouse()
+    {
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        DeviceDB* db = DeviceDB::getDBInst();
+        for (int i = 0; i < 27; ++i)
+            db->modifyFirstFrameName(db->addLEDData(1, QStringLiteral("row%1.gif").arg(i)),
+                                     gif(QStringLiteral("w%1.gif").arg(i), 1));
+        v.view->execute_task(600);
+        v.view->show();
+        LedGifList* list = v.view->gifList();
+        list->grab();
+        moveTo(list, QPoint(20, 45));
+        QCOMPARE(list->hoverIndex, 1);
+        // Three steps of 10 pixels of thumb move the rows by more than one.
+        for (int step = 0; step < 3; ++step) {
+            QWheelEvent wheel(QPointF(20, 45), list->mapToGlobal(QPoint(20, 45)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+        }
+        QVERIFY(list->scroll()->m_pos > 0);
+        press(list, QPoint(20, 45));
+        QVERIFY(list->selectIndex > 1);
+        QVERIFY(list->items[list->selectIndex]->rect.contains(20, 45));
+    }
+
+    void anImportScrollsToItsRow()
+    {
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        DeviceDB* db = DeviceDB::getDBInst();
+        for (int i = 0; i < 20; ++i)
+            db->modifyFirstFrameName(db->addLEDData(1, QStringLiteral("row%1.gif").arg(i)),
+                                     gif(QStringLiteral("i%1.gif").arg(i), 1));
+        v.view->execute_task(600);
+        v.view->show();
+        v.chooseOnImport(gif(QStringLiteral("new.gif")));
+        QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
+        LedGifList* list = v.view->gifList();
+        list->grab();
+        QCOMPARE(list->selectIndex, 22);
+        QCOMPARE(list->items[22]->rect.bottom(), list->height() - 1);
     }
 
     void loadsTheScreenModel_data()
