@@ -112,7 +112,9 @@ GifCheck checkGifHeader(const QByteArray& head, QSize* logicalSize)
         *logicalSize = QSize(w, h);
     // An empty logical screen makes the decoder take the first frame's
     // size instead, which the header does not bound.
-    if (w < 1 || h < 1 || w > kMaxGifSide || h > kMaxGifSide)
+    if (w < 1 || h < 1)
+        return GifCheck::Unusable;
+    if (w > kMaxGifSide || h > kMaxGifSide)
         return GifCheck::TooLarge;
     return GifCheck::Ok;
 }
@@ -130,6 +132,16 @@ GifCheck checkGifFile(const QString& path, QSize* logicalSize)
 {
     QFile file(path);
     return checkGifDevice(&file, logicalSize);
+}
+
+GifCheck checkGifPictures(const QString& path)
+{
+    QFile file(path);
+    const GifCheck header = checkGifDevice(&file, nullptr);
+    if (header != GifCheck::Ok)
+        return header;
+    QImageReader reader(&file);
+    return reader.read().isNull() ? GifCheck::Unusable : GifCheck::Ok;
 }
 
 uint8_t delayByte(int delayMs)

@@ -243,8 +243,9 @@ void ViewTabLCD::PlayGIF(QString path)
         m_preview->m_timer->stop();
     }
     // A file the size guard refuses is neither previewed nor counted: its
-    // logical screen alone would take gigabytes to decode.
-    if (ardel::lcd::checkGifFile(path) != ardel::lcd::GifCheck::Ok) {
+    // logical screen alone would take gigabytes to decode. Nor is one
+    // without a picture: the preview would keep the previous file's frame.
+    if (ardel::lcd::checkGifPictures(path) != ardel::lcd::GifCheck::Ok) {
         m_frame_count = 0;
         if (m_preview) {
             m_preview->m_movie->setFileName(QString());
@@ -329,7 +330,13 @@ void ViewTabLCD::slot_click_import_gif()
     const QString source = chooseFile(this);
     if (source.isEmpty())
         return;
-    if (ardel::lcd::checkGifFile(source) != ardel::lcd::GifCheck::Ok) {
+    switch (ardel::lcd::checkGifPictures(source)) {
+    case ardel::lcd::GifCheck::Ok:
+        break;
+    case ardel::lcd::GifCheck::Unusable:
+        showMessage(g.GetLan(1271), g.GetLan(881));
+        return;
+    default:
         showMessage(g.GetLan(1261), g.GetLan(881));
         return;
     }

@@ -355,7 +355,8 @@ private slots:
         QTest::newRow("4097 wide") << withLogicalScreen(gif, 4097, 10) << int(GifCheck::TooLarge);
         QTest::newRow("16000 x 16000") << withLogicalScreen(gif, 16000, 16000) << int(GifCheck::TooLarge);
         QTest::newRow("65535 high") << withLogicalScreen(gif, 10, 65535) << int(GifCheck::TooLarge);
-        QTest::newRow("empty screen") << withLogicalScreen(gif, 0, 0) << int(GifCheck::TooLarge);
+        QTest::newRow("empty screen") << withLogicalScreen(gif, 0, 0) << int(GifCheck::Unusable);
+        QTest::newRow("no width") << withLogicalScreen(gif, 0, 8) << int(GifCheck::Unusable);
         QTest::newRow("not a GIF") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\0", 12) << int(GifCheck::Unreadable);
         QTest::newRow("cut header") << gif.left(8) << int(GifCheck::Unreadable);
         QTest::newRow("empty") << QByteArray() << int(GifCheck::Unreadable);

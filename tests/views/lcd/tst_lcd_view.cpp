@@ -90,6 +90,18 @@ QByteArray contents(const QString& path)
     return f.readAll();
 }
 
+// GIFs without a picture: a 12-byte header only, a header followed by an
+// image that does not decode, and a 0 x 0 logical screen.
+QByteArray unusableGif(const QString& what)
+{
+    const QByteArray gif = encodeGif(solidFrames(2, 8, 8));
+    if (what == QLatin1String("header"))
+        return gif.left(12);
+    if (what == QLatin1String("broken"))
+        return gif.left(13) + QByteArray(64, char(0x2C));
+    return withLogicalScreen(gif, 0, 0);
+}
+
 } // namespace
 
 class TestLcdView : public QObject
@@ -382,6 +394,10 @@ private slots:
         QTest::newRow("too large") << "large" << "This file cannot be imported: it is not a GIF, or it is larger than 4096 x 4096 pixels.";
         QTest::newRow("not a GIF") << "png" << "This file cannot be imported: it is not a GIF, or it is larger than 4096 x 4096 pixels.";
         QTest::newRow("copy fails") << "copy" << "The GIF could not be copied into the program's data folder.";
+        const QString unusable = QStringLiteral("This file cannot be imported: it is not a usable GIF, no picture in it can be read.");
+        QTest::newRow("a GIF header only") << "header" << unusable;
+        QTest::newRow("a frame that does not decode") << "broken" << unusable;
+        QTest::newRow("an empty logical screen") << "empty" << unusable;
     }
 
     void refusedAndFailedImports()
@@ -394,6 +410,8 @@ private slots:
             source = writeBytes(dir() + QStringLiteral("/large.gif"), withLogicalScreen(contents(source), 16000, 16000));
         else if (what == QLatin1String("png"))
             source = writeBytes(dir() + QStringLiteral("/png.gif"), QByteArray("\x89PNG\r\n\x1a\n0000000000"));
+        else if (what != QLatin1String("copy"))
+            source = writeBytes(dir() + QStringLiteral("/%1.gif").arg(what), unusableGif(what));
         else
             writeBytes(v.view->importFolder(), QByteArray("a file where the folder belongs"));
         const QString before = v.view->gifPath();
@@ -406,6 +424,38 @@ private slots:
         QCOMPARE(v.storedImports(), 0);
         QCOMPARE(v.view->gifList()->items.size(), 2);
         QCOMPARE(v.view->gifPath(), before);
+    }
+
+    void aStoredFileWithoutPicturesPreviewsNothing_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a GIF header only") << "header";
+        QTest::newRow("a frame that does not decode") << "broken";
+        QTest::newRow("an empty logical screen") << "empty";
+    }
+
+    void aStoredFileWithoutPicturesPreviewsNothing()
+    {
+        // Imported before such files were refused: choosing the row shows
+        // nothing, not the animation that was previewed before.
+        QFETCH(QString, what);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        DeviceDB* db = DeviceDB::getDBInst();
+        const QString file = writeBytes(dir() + QStringLiteral("/stored-%1.gif").arg(what), unusableGif(what));
+        db->modifyFirstFrameName(db->addLEDData(1, QStringLiteral("empty.gif")), file);
+        v.view->execute_task(600);
+        v.view->show();
+        GIFPlayCtrl* preview = v.view->preview();
+        QVERIFY(!preview->m_label->pixmap(Qt::ReturnByValue).isNull());
+        LedGifList* list = v.view->gifList();
+        list->grab();
+        const QPoint row = list->items[2]->rect.center();
+        moveTo(list, row);
+        press(list, row);
+        QCOMPARE(v.view->gifPath(), file);
+        QCOMPARE(v.view->GetFrameSize(), 0);
+        QVERIFY(preview->m_label->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(!preview->m_timer->isActive());
     }
 
     void cancelledImportChangesNothing()
