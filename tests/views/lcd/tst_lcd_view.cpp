@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "../../app/AppTestUtil.h"
 #include "LcdTestUtil.h"
 #include "TestMain.h"
@@ -385,6 +387,64 @@ private slots:
         v.view->slot_click_import_gif();
         QCOMPARE(contents(v.view->importFolder() + QStringLiteral("/1.gif")), contents(source));
         QCOMPARE(v.storedImports(), 1);
+    }
+
+    void importReplacesWhatLiesAtTheCopysPath_data()
+    {
+        // The copy's path is easy to guess: ids start at 1 again after a
+        // factory restore.
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("link to a file outside") << "link" << true;
+        QTest::newRow("dangling link") << "dangling" << true;
+        QTest::newRow("named pipe") << "fifo" << true;
+        QTest::newRow("empty directory") << "emptydir" << true;
+        QTest::newRow("directory with a file") << "fulldir" << false;
+    }
+
+    void importReplacesWhatLiesAtTheCopysPath()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, imported);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        const QString folder = v.view->importFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("/1.gif");
+        const QString victim = writeBytes(dir() + QStringLiteral("/victim-%1").arg(planted), QByteArray("keep me"));
+        const QString nowhere = dir() + QStringLiteral("/created-%1").arg(planted);
+        if (planted == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, copy));
+        else if (planted == QLatin1String("dangling"))
+            QVERIFY(QFile::link(nowhere, copy));
+        else if (planted == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(copy).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(copy));
+        if (planted == QLatin1String("fulldir"))
+            writeBytes(copy + QStringLiteral("/inside"), QByteArray("keep me"));
+
+        const QString source = gif(QStringLiteral("planted-%1.gif").arg(planted));
+        v.chooseOnImport(source);
+        apptest::ModalAnswerer answer;
+        QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
+
+        QCOMPARE(contents(victim), QByteArray("keep me"));
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QVERIFY(QDir(folder).entryList({ QStringLiteral(".import-*") }, QDir::Files | QDir::Hidden).isEmpty());
+        if (!imported) {
+            QCOMPARE(answer.seen.size(), 1);
+            QCOMPARE(answer.seen[0].text, QStringLiteral("The GIF could not be copied into the program's data folder."));
+            QCOMPARE(v.storedImports(), 0);
+            QCOMPARE(contents(copy + QStringLiteral("/inside")), QByteArray("keep me"));
+            return;
+        }
+        QCOMPARE(answer.seen.size(), 0);
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(copy).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(contents(copy), contents(source));
+        QCOMPARE(v.storedImports(), 1);
+        QCOMPARE(v.view->gifList()->GetItemGIFFilePath(2), copy);
     }
 
     void refusedAndFailedImports_data()
