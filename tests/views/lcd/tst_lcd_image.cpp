@@ -174,6 +174,8 @@ private slots:
         QTest::newRow("Ardel100 128") << kArdel100 << 128 << qint64(8294656) << 2026;
         QTest::newRow("Ardel65V2 128") << kArdel65V2 << 128 << qint64(3936512) << 962;
         QTest::newRow("Ardel75N 128") << kArdel75N << 128 << qint64(2876672) << 703;
+        QTest::newRow("Ardel100 56, whole pages") << kArdel100 << 56 << qint64(886 * 4096) << 886;
+        QTest::newRow("Ardel65V2 120, whole pages") << kArdel65V2 << 120 << qint64(901 * 4096) << 901;
     }
 
     void imageSizes()

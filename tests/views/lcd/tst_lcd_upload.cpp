@@ -99,6 +99,9 @@ private slots:
         QTest::newRow("Ardel75N, 3 frames, slot 0") << kArdel75N << 3 << 0 << 17;
         QTest::newRow("Ardel65V2, built-in, slot 1") << kArdel65V2 << 0 << 1 << 271;
         QTest::newRow("Ardel100, 128 frames, slot 3") << kArdel100 << 128 << 3 << 2026;
+        // Images that end exactly on a page boundary: no page more.
+        QTest::newRow("Ardel100, 56 frames end on a page") << kArdel100 << 56 << 1 << 886;
+        QTest::newRow("Ardel65V2, 120 frames end on a page") << kArdel65V2 << 120 << 2 << 901;
     }
 
     void uploadSequence()
