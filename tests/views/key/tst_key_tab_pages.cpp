@@ -657,7 +657,10 @@ void TestKeyTabPages::onlyRegularFilesAreRead()
     const QString fifo = dir + "/pipe.xml";
     QFile::remove(fifo);
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const bool pipe = kind.endsWith("fifo");
     std::thread writer([&]() {
+        if (!pipe)
+            return;
         QThread::msleep(1500);
         const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
         if (fd >= 0) {
