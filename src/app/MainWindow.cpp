@@ -277,7 +277,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (m_upload_running) {
         m_close_pending = true;
         if (m_loading_dialog)
-            m_loading_dialog->setNote(GData::GDataInst().GetLan(1270));
+            m_loading_dialog->setNote(GData::GDataInst().GetLan(1280));
         event->ignore();
         return;
     }

@@ -351,7 +351,7 @@ void ViewTabLCD::slot_click_import_gif()
     case ardel::lcd::GifCheck::Ok:
         break;
     case ardel::lcd::GifCheck::Unusable:
-        showMessage(g.GetLan(1271), g.GetLan(881));
+        showMessage(g.GetLan(1281), g.GetLan(881));
         return;
     default:
         showMessage(g.GetLan(1261), g.GetLan(881));
