@@ -280,6 +280,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // An upload runs to its end first; the close follows then.
     if (m_upload_running) {
         m_close_pending = true;
+        if (m_loading_dialog)
+            m_loading_dialog->setNote(GData::GDataInst().GetLan(1280));
         event->ignore();
         return;
     }

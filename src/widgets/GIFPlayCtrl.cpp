@@ -1,5 +1,6 @@
 #include "widgets/GIFPlayCtrl.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMovie>
 #include <QPixmap>
@@ -9,6 +10,19 @@ namespace {
 
 // Frames without a delay of their own are shown this long, as browsers do.
 const int kDefaultFrameDelayMs = 100;
+
+// The movie's current frame as it should look. Qt's GIF reader keeps an
+// RGB32 canvas after an opaque first frame, yet marks areas later frames
+// leave transparent with alpha 0 there (0x00FFFFFF, white in RGB32). Every
+// colour it writes has alpha 0xFF, so the canvas is read as ARGB32 and the
+// black box behind the preview shows through, as on the screen.
+QPixmap currentFrame(const QMovie* movie)
+{
+    QImage image = movie->currentImage();
+    if (image.format() == QImage::Format_RGB32)
+        image.reinterpretAsFormat(QImage::Format_ARGB32);
+    return QPixmap::fromImage(image);
+}
 
 } // namespace
 
@@ -37,7 +51,7 @@ void GIFPlayCtrl::playFile(QString path)
     m_movie->setFileName(path);
     m_movie->start();
 
-    const QPixmap frame = m_movie->currentPixmap();
+    const QPixmap frame = currentFrame(m_movie);
     m_frameSize = frame.size();
 
     auto placeLabel = [&](const QSize& size) {
@@ -67,7 +81,7 @@ void GIFPlayCtrl::playFile(QString path)
 
 void GIFPlayCtrl::nextFrame()
 {
-    const QPixmap frame = m_movie->currentPixmap();
+    const QPixmap frame = currentFrame(m_movie);
     m_label->setPixmap(frame.scaled(m_frameSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_timer->start(frameDelay());
 }

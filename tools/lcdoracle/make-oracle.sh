@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Writes the reference images of the built-in screen animations into
+# Writes the reference images of the built-in screen animations (and of
+# the frame-disposal fixtures, below) into
 # tests/views/lcd/data/, decoded by ffmpeg instead of Qt: every frame as
 # BGRA (one output frame per GIF frame), composited over black and turned
 # into RGB565 little-endian, all frames one after the other. Each file is
@@ -20,4 +21,16 @@ for model in ardel100 ardel65v2 ardel75n; do
       python3 "$root/tools/lcdoracle/bgra_to_rgb565.py" > "$out/${model}_$n.rgb565.qz"
     echo "$out/${model}_$n.rgb565.qz"
   done
+done
+
+# The frame-disposal fixtures: GIFs written by make-disposal-gifs.py at the
+# Ardel75N's screen size (106, rendered 1:1) and at half of it (53, scaled),
+# and the reference of each 1:1 file.
+fixtures="$out/disposal"
+python3 "$root/tools/lcdoracle/make-disposal-gifs.py" "$fixtures" 106 53
+for gif in "$fixtures"/*-106.gif; do
+  ffmpeg -hide_banner -loglevel error -i "$gif" -fps_mode passthrough \
+    -f rawvideo -pix_fmt bgra - |
+    python3 "$root/tools/lcdoracle/bgra_to_rgb565.py" > "${gif%.gif}.rgb565.qz"
+  echo "${gif%.gif}.rgb565.qz"
 done

@@ -7,6 +7,10 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "device/DeviceSequences.h"
 #include "store/DeviceDB.h"
 
@@ -29,7 +33,8 @@ struct Range
     qint64 high;
 };
 
-constexpr Range kKeyValue{1, 255};
+// 0 (also a missing attribute) names no key: such an item stores nothing.
+constexpr Range kKeyValue{0, 255};
 constexpr Range kLayer{0, 3};
 constexpr Range kFunction{0, 256};
 constexpr Range kEventType{1, 5};
@@ -38,7 +43,8 @@ constexpr Range kMacroId{kFirstMacroId, kLastMacroId};
 
 // A number attribute: missing reads as 0; a text that is no decimal number
 // or lies outside the range makes the file invalid.
-bool numberAttribute(const QDomElement& e, const QString& name, Range range, bool isSigned, int& out)
+template <typename T>
+bool numberAttribute(const QDomElement& e, const QString& name, Range range, bool isSigned, T& out)
 {
     qint64 value = 0;
     if (e.hasAttribute(name)) {
@@ -50,7 +56,7 @@ bool numberAttribute(const QDomElement& e, const QString& name, Range range, boo
     }
     if (value < range.low || value > range.high)
         return false;
-    out = int(value);
+    out = T(value);
     return true;
 }
 
@@ -89,7 +95,8 @@ bool parseKeyItems(const QDomElement& keyitems, int profile, QVector<KeyboardKey
         key.layoutkeydesc = item.attribute(QStringLiteral("layoutkeydesc"));
         key.macrodesc = key.layoutkeydesc;
         key.macrotype = kMacroTypeKey;
-        keys.append(key);
+        if (key.keyvalue != 0)
+            keys.append(key);
     }
     return true;
 }
@@ -113,7 +120,7 @@ bool parseMacro(const QDomElement& element, LayoutFileMacro& macro)
     return true;
 }
 
-QVector<RecordInfo> storedEvents(int macroId)
+QVector<RecordInfo> storedEvents(qint64 macroId)
 {
     QVector<RecordInfo*> records;
     DeviceDB::getDBInst()->QueryMacroRecordData(macroId, records);
@@ -168,13 +175,13 @@ LayoutFileStatus checkMacroMemory(const LayoutFileContent& content)
     DeviceDB* db = DeviceDB::getDBInst();
 
     // The macros the file names, later elements replacing earlier ones.
-    QMap<int, QVector<RecordInfo>> replaced;
+    QMap<qint64, QVector<RecordInfo>> replaced;
     for (const LayoutFileMacro& m : content.macros)
         replaced.insert(m.macroId, m.events);
 
     QVector<MacroInfo*> macros;
     db->QueryAllMacroData(macros);
-    QVector<int> slotIds;
+    QVector<qint64> slotIds;
     for (const MacroInfo* m : qAsConst(macros))
         slotIds.append(m->macro_id);
     qDeleteAll(macros);
@@ -188,7 +195,7 @@ LayoutFileStatus checkMacroMemory(const LayoutFileContent& content)
     qint64 total = db->GetMacroCount();
     QVector<QVector<RecordInfo>> image;
     image.reserve(slotIds.size());
-    for (int id : qAsConst(slotIds)) {
+    for (qint64 id : qAsConst(slotIds)) {
         const QVector<RecordInfo> stored = storedEvents(id);
         auto it = replaced.constFind(id);
         if (it == replaced.cend()) {
@@ -241,9 +248,24 @@ LayoutFileStatus importLayoutFile(const QByteArray& bytes, int profile)
 LayoutFileStatus readLayoutFile(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking, so that a named pipe does not hold the
+    // program until something writes to it, and checked on the open
+    // descriptor, so that nothing can be swapped in after the check.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return LayoutFileStatus::ReadFailed;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return LayoutFileStatus::ReadFailed;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return LayoutFileStatus::ReadFailed;
+    }
     if (file.size() > kMaxLayoutFileSize)
         return LayoutFileStatus::TooLarge;
     // Also bounded for files whose size is not known in advance.
@@ -288,7 +310,7 @@ QDomDocument layoutDocument(int profile)
     }
     qDeleteAll(rows);
 
-    for (int id = kFirstMacroId; id <= kLastMacroId; ++id) {
+    for (qint64 id = kFirstMacroId; id <= kLastMacroId; ++id) {
         QDomElement macro = doc.createElement(QStringLiteral("macro"));
         root.appendChild(macro);
         macro.setAttribute(QStringLiteral("macroid"), id);

@@ -19,7 +19,7 @@ constexpr qint64 kMaxLayoutFileSize = 1024 * 1024;
 
 enum class LayoutFileStatus {
     Ok,
-    ReadFailed,      // the file could not be opened or read
+    ReadFailed,      // the file could not be opened or read, or is no regular file
     TooLarge,        // over kMaxLayoutFileSize
     NotXml,          // not well-formed XML (or nested deeper than a layout file)
     InvalidContent,  // an attribute outside its range, or a macro id that is no slot
@@ -31,7 +31,7 @@ enum class LayoutFileStatus {
 // What a layout file holds, in document order.
 struct LayoutFileMacro
 {
-    int macroId = 0;
+    qint64 macroId = 0;
     QVector<RecordInfo> events;
 };
 
@@ -57,7 +57,9 @@ LayoutFileStatus applyLayoutFile(const LayoutFileContent& content, int profile);
 // Parse, check and apply.
 LayoutFileStatus importLayoutFile(const QByteArray& bytes, int profile);
 
-// Reads at most kMaxLayoutFileSize bytes of a file.
+// Reads at most kMaxLayoutFileSize bytes of a regular file (links
+// followed). A pipe, a device or a directory is refused without waiting
+// for data that may never come.
 LayoutFileStatus readLayoutFile(const QString& path, QByteArray& bytes);
 
 // The document of the profile's stored layout (UTF-8, indent 4).

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 #include "device/NativeKeyMap.h"
@@ -158,9 +159,12 @@ void ViewTabKey::slot_click_layout_spiltbottom()
 
 void ViewTabKey::slot_click_savelayout()
 {
-    const QString path = chooseFile(this, true);
+    QString path = chooseFile(this, true);
     if (path.isEmpty())
         return;
+    // Load lists only *.xml: a name without a suffix would never show there.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xml");
     const LayoutFileStatus status = ardel::keytab::saveLayoutFile(path, m_cur_profile);
     if (status != LayoutFileStatus::Ok)
         showLayoutMessage(messageOf(status));

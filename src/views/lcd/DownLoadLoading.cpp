@@ -1,5 +1,7 @@
 #include "views/lcd/DownLoadLoading.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -37,6 +39,13 @@ DownLoadLoading::DownLoadLoading(QWidget* parent)
     m_bar->setPixmap(QStringLiteral(":/theme/theme1/img_slider_back.png"));
     m_bar->setProcess(0);
     m_bar->show();
+
+    m_note = new QLabel(this);
+    m_note->setGeometry(30, 102, width() - 60, 40);
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_note->setWordWrap(true);
+    m_note->setStyleSheet(QStringLiteral("color:#969696;"));
+    m_note->hide();
 }
 
 DownLoadLoading::~DownLoadLoading() = default;
@@ -45,6 +54,17 @@ void DownLoadLoading::setProcess(int percent)
 {
     m_percentage->setText(QStringLiteral("Loading: %1%").arg(percent));
     m_bar->setProcess(percent);
+}
+
+void DownLoadLoading::setNote(const QString& text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+QString DownLoadLoading::noteText() const
+{
+    return m_note->isVisible() ? m_note->text() : QString();
 }
 
 QString DownLoadLoading::percentageText() const
@@ -73,4 +93,25 @@ void DownLoadLoading::mouseMoveEvent(QMouseEvent* event)
 {
     ardel::followWindowDrag(this, event, m_drag_height, m_drag_offset, m_dragging);
     QDialog::mouseMoveEvent(event);
+}
+
+void DownLoadLoading::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog would hide itself on Esc while the upload goes on.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DownLoadLoading::closeEvent(QCloseEvent* event)
+{
+    // Only the main window closes the dialog, at the upload's end; a close
+    // from the window system is refused.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }

@@ -38,23 +38,35 @@ void writeCanvas(const QImage& canvas, unsigned char* out)
     }
 }
 
+// Qt's GIF reader picks the canvas format by the first frame: RGB32 when
+// that frame has no transparent index. Later frames still put transparent
+// pixels into that canvas (0x00FFFFFF where a frame was disposed to the
+// background), which RGB32 would show as white. Every colour the reader
+// writes carries alpha 0xFF, so the alpha byte is the truth: the canvas is
+// read as ARGB32.
+QImage withGifAlpha(const QImage& frame)
+{
+    if (frame.format() != QImage::Format_RGB32)
+        return frame;
+    QImage argb = frame;
+    argb.reinterpretAsFormat(QImage::Format_ARGB32);
+    return argb;
+}
+
 // A frame of the screen's own size, drawn 1:1 over black: GIF pixels are
 // either opaque or fully transparent, so each one is its colour or black.
-// Only ARGB32 and RGB32 frames take this way; they are what the GIF reader
-// gives.
+// Only ARGB32 frames take this way; they are what the GIF reader gives.
 bool writeNativeFrame(const QImage& frame, unsigned char* out)
 {
-    const QImage::Format f = frame.format();
-    if (f != QImage::Format_ARGB32 && f != QImage::Format_RGB32)
+    if (frame.format() != QImage::Format_ARGB32)
         return false;
-    const bool alpha = f == QImage::Format_ARGB32;
     const int w = frame.width();
     const int h = frame.height();
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         for (int x = 0; x < w; ++x, out += 2) {
             const QRgb p = row[x];
-            const unsigned a = alpha ? qAlpha(p) : 255u;
+            const unsigned a = unsigned(qAlpha(p));
             // The RGB565 bits straight from the 0xAARRGGBB word.
             unsigned v = (p >> 8 & 0xF800u) | (p >> 5 & 0x07E0u) | (p >> 3 & 0x001Fu);
             if (a == 0) {
@@ -100,7 +112,9 @@ GifCheck checkGifHeader(const QByteArray& head, QSize* logicalSize)
         *logicalSize = QSize(w, h);
     // An empty logical screen makes the decoder take the first frame's
     // size instead, which the header does not bound.
-    if (w < 1 || h < 1 || w > kMaxGifSide || h > kMaxGifSide)
+    if (w < 1 || h < 1)
+        return GifCheck::Unusable;
+    if (w > kMaxGifSide || h > kMaxGifSide)
         return GifCheck::TooLarge;
     return GifCheck::Ok;
 }
@@ -118,6 +132,16 @@ GifCheck checkGifFile(const QString& path, QSize* logicalSize)
 {
     QFile file(path);
     return checkGifDevice(&file, logicalSize);
+}
+
+GifCheck checkGifPictures(const QString& path)
+{
+    QFile file(path);
+    const GifCheck header = checkGifDevice(&file, nullptr);
+    if (header != GifCheck::Ok)
+        return header;
+    QImageReader reader(&file);
+    return reader.read().isNull() ? GifCheck::Unusable : GifCheck::Ok;
 }
 
 uint8_t delayByte(int delayMs)
@@ -166,7 +190,7 @@ int renderGif(QIODevice* device, const ImageGeometry& g, int frameLimit, unsigne
     int rendered = 0;
     int firstDelay = 0;
     while (rendered < limit) {
-        const QImage frame = reader.read();
+        const QImage frame = withGifAlpha(reader.read());
         if (frame.isNull()) {
             // The reader ends a file the same way it ends a broken frame, so
             // only a file without any frame is worth a note.

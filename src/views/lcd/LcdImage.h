@@ -43,7 +43,9 @@ int pageCount(const ImageGeometry& g, int frames);
 enum class GifCheck {
     Ok,
     Unreadable,   // cannot be opened, or not a GIF
-    TooLarge,     // logical screen wider or higher than kMaxGifSide (or empty)
+    TooLarge,     // logical screen wider or higher than kMaxGifSide
+    Unusable,     // a GIF with an empty logical screen, or without a frame
+                  // the reader can decode
 };
 
 // The size guard. Reads the GIF header (signature and the logical screen in
@@ -52,6 +54,10 @@ enum class GifCheck {
 GifCheck checkGifHeader(const QByteArray& head, QSize* logicalSize = nullptr);
 GifCheck checkGifFile(const QString& path, QSize* logicalSize = nullptr);
 GifCheck checkGifDevice(QIODevice* device, QSize* logicalSize = nullptr);
+
+// The size guard, then whether the reader decodes a first frame: what a
+// file must pass to be imported or previewed.
+GifCheck checkGifPictures(const QString& path);
 
 // The delay byte of a frame shown for delayMs: half the milliseconds, at
 // least 1, at most 255.

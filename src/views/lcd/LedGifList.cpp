@@ -2,13 +2,18 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "widgets/ItemList.h"
 #include "widgets/SpriteFrames.h"
+#include "widgets/VerticalScroll.h"
 
 namespace {
 
 constexpr int kRowHeight = 30;
+constexpr int kBarWidth = 8;
+constexpr int kBarRoom = 10;     // row width given up to the visible bar
+constexpr int kWheelStep = 10;
 
 } // namespace
 
@@ -18,6 +23,38 @@ LedGifList::LedGifList(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     show();
+    scrollBar = new VerticalScroll(this);
+    placeScrollBar();
+    scrollBar->hide();
+    // No range yet: the bar fixes its page at the first layout, which must
+    // see the list's real height, not the size of a widget just made.
+    connect(scrollBar, SIGNAL(signal_scroll_changepos(int)), this, SLOT(slot_scroll_changepos(int)));
+}
+
+void LedGifList::placeScrollBar()
+{
+    scrollBar->setGeometry(QRect(QPoint(width() - kBarWidth, 0), QPoint(width() - 1, height() - 1)));
+}
+
+void LedGifList::updateScrollBar()
+{
+    // The list may not have had its resize event yet (it is hidden).
+    placeScrollBar();
+    const qint64 content = qint64(kRowHeight) * items.size();
+    scrollBar->setVisible(content > height());
+    scrollBar->SetScrollMaxRange(int(content));
+}
+
+void LedGifList::scrollToEnd()
+{
+    if (!scrollBar->isHidden())
+        scrollBar->SetScrollFinalPos();
+    update();
+}
+
+void LedGifList::slot_scroll_changepos(int)
+{
+    update();
 }
 
 LedGifList::~LedGifList()
@@ -32,6 +69,7 @@ int LedGifList::addItem(QString name, QString filePath, qint64 ledId)
     item->filePath = std::move(filePath);
     item->ledId = ledId;
     items.append(item);
+    updateScrollBar();
     update();
     return items.size() - 1;
 }
@@ -71,6 +109,7 @@ void LedGifList::deleteItem(int index)
     // caller's to set.
     if (!isRow(hoverIndex))
         hoverIndex = -1;
+    updateScrollBar();
     update();
 }
 
@@ -80,15 +119,16 @@ void LedGifList::clearList()
     items.clear();
     hoverIndex = -1;
     selectIndex = -1;
+    updateScrollBar();
     update();
 }
 
 void LedGifList::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    layoutRows();
     for (int i = 0; i < items.size(); ++i) {
         GIF_ITEM* item = items[i];
-        item->rect = QRect(0, kRowHeight * i, width(), kRowHeight);
         if (i == hoverIndex || i == selectIndex) {
             painter.fillRect(item->rect, QColor(255, 217, 171));
             painter.setPen(QColor(0x05, 0x05, 0x05));
@@ -124,6 +164,39 @@ void LedGifList::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         update();
+}
+
+void LedGifList::layoutRows()
+{
+    int w = width();
+    qint64 offset = 0;
+    if (!scrollBar->isHidden()) {
+        const int range = scrollBar->m_range;
+        if (range > 0)
+            offset = (qint64(kRowHeight) * items.size() - height()) * scrollBar->m_pos / range;
+        w -= kBarRoom;
+    }
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->rect = QRect(0, int(qint64(kRowHeight) * i - offset), w, kRowHeight);
+}
+
+void LedGifList::wheelEvent(QWheelEvent* event)
+{
+    if (!scrollBar->ScrollRow(event->angleDelta().y() > 0 ? -kWheelStep : kWheelStep))
+        return;
+    // The rows have moved under a mouse that has not: a press now means
+    // the row under it now.
+    layoutRows();
+    hoverIndex = ardel::itemlist::trackHover(items, -1, event->position().toPoint(),
+                                             [](const auto* item) { return item->rect; });
+}
+
+void LedGifList::resizeEvent(QResizeEvent*)
+{
+    // The constructor shows the list before the bar exists.
+    if (!scrollBar)
+        return;
+    updateScrollBar();
 }
 
 void LedGifList::enterEvent(QEvent*)

@@ -14,9 +14,13 @@ struct GIF_ITEM
     QRect rect;       // where the row was last painted; empty until then
 };
 
+class VerticalScroll;
+
 // The LCD tab's owner-drawn animation list: plain text rows of 30 pixels,
 // the built-in animations first, then the imported ones. A left press on a
-// row selects it and reports its file.
+// row selects it and reports its file. When the rows are taller than the
+// list, a thin scroll bar along the right edge (and the wheel) scrolls
+// them.
 class LedGifList : public QWidget
 {
     Q_OBJECT
@@ -31,6 +35,9 @@ public:
     QString GetItemGIFFilePath(int index) const;
     void deleteItem(int index);
     void clearList();
+    // Scrolls to the last row (nothing when all rows fit).
+    void scrollToEnd();
+    VerticalScroll* scroll() const { return scrollBar; }
 
     QVector<GIF_ITEM*> items;
     int hoverIndex = -1;
@@ -39,6 +46,9 @@ public:
 signals:
     void signal_ledgiflist_leftbuttondown(QString file_path);
 
+public slots:
+    void slot_scroll_changepos(int pos);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -46,7 +56,15 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool isRow(int index) const { return index >= 0 && index < items.size(); }
+    void placeScrollBar();
+    void updateScrollBar();
+    // Where each row lies at the current scroll position.
+    void layoutRows();
+
+    VerticalScroll* scrollBar = nullptr;
 };

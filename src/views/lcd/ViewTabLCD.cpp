@@ -6,11 +6,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMovie>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
@@ -58,31 +62,44 @@ void setCaption(MButton* button, const QString& text)
     button->setToolTip(text);
 }
 
-// Copies a file through a temporary one that replaces the target only when
-// the whole copy was written; an older file of that name is overwritten.
+// Copies a file through a temporary one in the target's folder that then
+// takes the target's name, only when the whole copy was written. The
+// rename replaces whatever entry has that name itself: an older copy (ids
+// start again at 1 after a factory restore), but also a symbolic link or a
+// pipe planted there, which are never written through; an empty directory
+// is removed first. A directory that holds something makes the copy fail.
 bool copyReplacing(const QString& source, const QString& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    const QFileInfo targetInfo(target);
+    QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.import-XXXXXX"));
+    if (!out.open())
         return false;
     char chunk[64 * 1024];
     for (;;) {
         const qint64 n = in.read(chunk, sizeof chunk);
-        if (n < 0) {
-            out.cancelWriting();
+        if (n < 0)
             return false;
-        }
         if (n == 0)
             break;
-        if (out.write(chunk, n) != n) {
-            out.cancelWriting();
+        if (out.write(chunk, n) != n)
             return false;
-        }
     }
-    return out.commit();
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        return false;
+    const QByteArray from = QFile::encodeName(out.fileName());
+    const QByteArray to = QFile::encodeName(targetInfo.absoluteFilePath());
+    if (::rename(from.constData(), to.constData()) != 0) {
+        struct stat st;
+        if (::lstat(to.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || ::rmdir(to.constData()) != 0
+            || ::rename(from.constData(), to.constData()) != 0)
+            return false;
+    }
+    // The temporary name is gone; nothing is to be removed under it.
+    out.setAutoRemove(false);
+    return true;
 }
 
 } // namespace
@@ -243,8 +260,9 @@ void ViewTabLCD::PlayGIF(QString path)
         m_preview->m_timer->stop();
     }
     // A file the size guard refuses is neither previewed nor counted: its
-    // logical screen alone would take gigabytes to decode.
-    if (ardel::lcd::checkGifFile(path) != ardel::lcd::GifCheck::Ok) {
+    // logical screen alone would take gigabytes to decode. Nor is one
+    // without a picture: the preview would keep the previous file's frame.
+    if (ardel::lcd::checkGifPictures(path) != ardel::lcd::GifCheck::Ok) {
         m_frame_count = 0;
         if (m_preview) {
             m_preview->m_movie->setFileName(QString());
@@ -324,7 +342,13 @@ void ViewTabLCD::slot_click_import_gif()
     const QString source = chooseFile(this);
     if (source.isEmpty())
         return;
-    if (ardel::lcd::checkGifFile(source) != ardel::lcd::GifCheck::Ok) {
+    switch (ardel::lcd::checkGifPictures(source)) {
+    case ardel::lcd::GifCheck::Ok:
+        break;
+    case ardel::lcd::GifCheck::Unusable:
+        showMessage(g.GetLan(1281), g.GetLan(881));
+        return;
+    default:
         showMessage(g.GetLan(1261), g.GetLan(881));
         return;
     }
@@ -346,6 +370,7 @@ void ViewTabLCD::slot_click_import_gif()
     db->modifyFirstFrameName(id, copy);
     const int row = m_list->addItem(info.fileName(), copy, id);
     m_list->SetSelectItem(row);
+    m_list->scrollToEnd();
     PlayGIF(source);
 }
 

@@ -10,11 +10,19 @@
 #include <QLabel>
 #include <QSqlQuery>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "DeviceFixture.h"
 #include "KeyTabFixture.h"
@@ -311,6 +319,10 @@ private slots:
     void savedDocument();
     void failedSaveKeepsTheOldFile();
     void cancelledDialogsDoNothing();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void saveAddsTheSuffixLoadLooksFor_data();
+    void saveAddsTheSuffixLoadLooksFor();
 
     void layoutOptions_data();
     void layoutOptions();
@@ -351,6 +363,13 @@ void TestKeyTabPages::acceptedFilesReachTheKeyboard_data()
     QTest::newRow("643 events, the most the keyboard takes")
         << layoutFile(QString(), macro(2, QString()) + macro(3, events(643, true))) << QStringList{}
         << QStringList{} << "0";
+    // Files written elsewhere may carry items that name no key: each
+    // stores nothing, the rest of the file is applied.
+    QTest::newRow("items with key_value 0 or without it")
+        << layoutFile(item(0, 0, 5, "B") + item(4, 1, 6, "C") + "<item fnlayer=\"2\" layoutkeyvalue=\"7\"/>\n"
+                          + item(5, 2, 8, "E"),
+                      macro(3, evt(2, 4, "A")))
+        << QStringList{ "4 1 6 C", "5 2 8 E", "0 0 0 ", "0 2 0 " } << QStringList{ "3 0 2 4 A" } << "0";
     QTest::newRow("a macro without events clears it")
         << layoutFile(item(9, 0, 10, "G"), macro(2, QString())) << QStringList{ "9 0 10 G" } << QStringList{}
         << "0";
@@ -434,8 +453,6 @@ void TestKeyTabPages::refusedFilesChangeNothing_data()
     QTest::newRow("macroid 17") << layoutFile(fine, macro(17, evt(2, 4))) << 1242;
     QTest::newRow("macroid missing") << layoutFile(fine, "<macro>" + evt(2, 4) + "</macro>") << 1242;
     QTest::newRow("macroid not a number") << layoutFile(fine, macro("one", evt(2, 4))) << 1242;
-    QTest::newRow("key_value 0") << layoutFile(fine + item(0, 0, 5)) << 1242;
-    QTest::newRow("key_value missing") << layoutFile(fine + "<item fnlayer=\"0\" layoutkeyvalue=\"5\"/>") << 1242;
     QTest::newRow("key_value 256") << layoutFile(fine + item(256, 0, 5)) << 1242;
     QTest::newRow("key_value not a number") << layoutFile(fine + item("A", "0", "5")) << 1242;
     QTest::newRow("fnlayer 4") << layoutFile(fine + item(4, 4, 5)) << 1242;
@@ -616,6 +633,100 @@ void TestKeyTabPages::cancelledDialogsDoNothing()
     QCOMPARE(w.spy->count(), 0);
     QVERIFY(w.settle());
     QCOMPARE(w.sends(), 0);
+}
+
+void TestKeyTabPages::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("link to a named pipe") << "link-fifo";
+    QTest::newRow("character device") << "device";
+    QTest::newRow("directory") << "dir";
+    QTest::newRow("link to a layout file") << "link-file";
+}
+
+void TestKeyTabPages::onlyRegularFilesAreRead()
+{
+    // A pipe would hold the program in open() until something writes to
+    // it; here a writer comes after a while, so a reader that waits loads
+    // its file instead of failing the test by hanging.
+    QFETCH(QString, kind);
+    Window w(kArdel80);
+    prepareStore();
+    const QString before = storeSnapshot();
+    const QByteArray file = layoutFile(item(4, 0, 5, "B"));
+    const QString dir = fixtureDir();
+    const QString fifo = dir + "/pipe.xml";
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const bool pipe = kind.endsWith("fifo");
+    std::thread writer([&]() {
+        if (!pipe)
+            return;
+        QThread::msleep(1500);
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0) {
+            (void)!::write(fd, file.constData(), size_t(file.size()));
+            ::close(fd);
+        }
+    });
+    QString path;
+    if (kind == "fifo") {
+        path = fifo;
+    } else if (kind == "link-fifo" || kind == "link-file") {
+        path = dir + "/link.xml";
+        QFile::remove(path);
+        QVERIFY(QFile::link(kind == "link-fifo" ? fifo : writeFile("target.xml", file), path));
+    } else if (kind == "device") {
+        path = "/dev/zero";
+    } else {
+        path = dir + "/folder.xml";
+        QVERIFY(QDir().mkpath(path));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    loadFile(w, path);
+    const qint64 took = timer.elapsed();
+    writer.join();
+    if (kind == "link-file") {
+        // A link to a regular file is followed and read.
+        QCOMPARE(w.messages, QStringList());
+        QCOMPARE(storedRow(4, 0).macrovalue, 5);
+        return;
+    }
+    QVERIFY2(took < 1000, qPrintable(QStringLiteral("waited %1 ms").arg(took)));
+    QCOMPARE(w.messages, QStringList{ GData::GDataInst().GetLan(1244) });
+    QCOMPARE(storeSnapshot(), before);
+    QCOMPARE(w.spy->count(), 0);
+}
+
+void TestKeyTabPages::saveAddsTheSuffixLoadLooksFor_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "mine" << "mine.xml";
+    QTest::newRow(".xml") << "mine.xml" << "mine.xml";
+    QTest::newRow("another suffix is kept") << "mine.layout" << "mine.layout";
+}
+
+void TestKeyTabPages::saveAddsTheSuffixLoadLooksFor()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    Window w(kArdel80);
+    const QString dir = fixtureDir() + "/suffix-" + chosen;
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    saveFile(w, dir + "/" + chosen);
+    QCOMPARE(w.messages, QStringList());
+    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{ written });
+    if (written.endsWith(".xml")) {
+        // What the open dialog's filter lists, and it loads.
+        QCOMPARE(QDir(dir).entryList({ "*.xml" }, QDir::Files), QStringList{ written });
+        loadFile(w, dir + "/" + written);
+        QCOMPARE(w.messages, QStringList());
+        QCOMPARE(tasks(*w.spy), QList<int>{ 106 });
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -80,6 +80,89 @@ private slots:
         QCOMPARE(image.mid(int(end)), QByteArray(int(image.size() - end), char(0xFF)));
     }
 
+    void disposedAreasAreBlack_data()
+    {
+        // Frame 0 red over the whole screen, frame 1 the left half green
+        // with a transparent index and the row's disposal, frame 2 the
+        // bottom-right quarter blue (tools/lcdoracle/make-disposal-gifs.py).
+        // An opaque first frame makes Qt's reader hand out RGB32 canvases
+        // that still hold transparent pixels.
+        QTest::addColumn<bool>("firstTransparent");
+        QTest::addColumn<int>("disposal");
+        QTest::addColumn<int>("side");
+        for (bool first : { false, true }) {
+            for (int disposal = 1; disposal <= 3; ++disposal) {
+                for (int side : { 106, 53 }) {
+                    QTest::addRow("%s first frame, disposal %d, %s", first ? "transparent" : "opaque", disposal,
+                                  side == 106 ? "1:1" : "scaled")
+                        << first << disposal << side;
+                }
+            }
+        }
+    }
+
+    void disposedAreasAreBlack()
+    {
+        QFETCH(bool, firstTransparent);
+        QFETCH(int, disposal);
+        QFETCH(int, side);
+        const QString name = QStringLiteral(LCD_ORACLE_DIR "/disposal/%1-d%2-%3")
+                                 .arg(firstTransparent ? "transparent" : "opaque").arg(disposal).arg(side);
+        const ImageGeometry g = screenOf(kArdel75N);
+        QByteArray image;
+        QCOMPARE(render(name + ".gif", g, 3, &image), 3);
+
+        // What each logical pixel shows, by the GIF's meaning: what a
+        // frame leaves transparent is black on the screen.
+        const uint16_t red = rgb565(255, 0, 0), green = rgb565(0, 255, 0), blue = rgb565(0, 0, 255);
+        const int half = side / 2;
+        const int quarter = side / 4;
+        auto expected = [&](int f, int x, int y) -> uint16_t {
+            const uint16_t first = firstTransparent && y < quarter ? 0 : red;
+            if (f == 0)
+                return first;
+            if (f == 1)
+                return x < half ? green : first;
+            if (x >= half && y >= half)
+                return blue;
+            if (x >= half)
+                return first;
+            return disposal == 1 ? green : disposal == 2 ? uint16_t(0) : first;
+        };
+        const int scale = g.width / side;
+        for (int f = 0; f < 3; ++f) {
+            for (int y = 0; y < g.height; ++y) {
+                for (int x = 0; x < g.width; ++x) {
+                    const int lx = x / scale;
+                    const int ly = y / scale;
+                    // Scaled frames blend across edges; only pixels whose
+                    // neighbours agree are meant.
+                    const uint16_t want = expected(f, lx, ly);
+                    bool inside = true;
+                    for (int dy = -1; dy <= 1 && scale > 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            inside = inside
+                                && expected(f, qBound(0, lx + dx, side - 1), qBound(0, ly + dy, side - 1)) == want;
+                    if (!inside)
+                        continue;
+                    const uint16_t got = pixelAt(image, g, f, x, y);
+                    if (got != want)
+                        QFAIL(qPrintable(QStringLiteral("frame %1 pixel (%2, %3): %4, not %5")
+                                             .arg(f).arg(x).arg(y).arg(got, 4, 16, QLatin1Char('0'))
+                                             .arg(want, 4, 16, QLatin1Char('0'))));
+                }
+            }
+        }
+        if (scale != 1)
+            return;
+        // At 1:1 the rows are ffmpeg's, byte for byte.
+        QFile ref(name + ".rgb565.qz");
+        QVERIFY2(ref.open(QIODevice::ReadOnly), qPrintable(ref.fileName()));
+        const QByteArray want = qUncompress(ref.readAll());
+        QCOMPARE(want.size(), int(3 * ardel::lcd::frameBytes(g)));
+        QCOMPARE(image.mid(g.headerSize, want.size()), want);
+    }
+
     void imageSizes_data()
     {
         QTest::addColumn<int>("type");
@@ -91,6 +174,8 @@ private slots:
         QTest::newRow("Ardel100 128") << kArdel100 << 128 << qint64(8294656) << 2026;
         QTest::newRow("Ardel65V2 128") << kArdel65V2 << 128 << qint64(3936512) << 962;
         QTest::newRow("Ardel75N 128") << kArdel75N << 128 << qint64(2876672) << 703;
+        QTest::newRow("Ardel100 56, whole pages") << kArdel100 << 56 << qint64(886 * 4096) << 886;
+        QTest::newRow("Ardel65V2 120, whole pages") << kArdel65V2 << 120 << qint64(901 * 4096) << 901;
     }
 
     void imageSizes()
@@ -272,7 +357,8 @@ private slots:
         QTest::newRow("4097 wide") << withLogicalScreen(gif, 4097, 10) << int(GifCheck::TooLarge);
         QTest::newRow("16000 x 16000") << withLogicalScreen(gif, 16000, 16000) << int(GifCheck::TooLarge);
         QTest::newRow("65535 high") << withLogicalScreen(gif, 10, 65535) << int(GifCheck::TooLarge);
-        QTest::newRow("empty screen") << withLogicalScreen(gif, 0, 0) << int(GifCheck::TooLarge);
+        QTest::newRow("empty screen") << withLogicalScreen(gif, 0, 0) << int(GifCheck::Unusable);
+        QTest::newRow("no width") << withLogicalScreen(gif, 0, 8) << int(GifCheck::Unusable);
         QTest::newRow("not a GIF") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\0", 12) << int(GifCheck::Unreadable);
         QTest::newRow("cut header") << gif.left(8) << int(GifCheck::Unreadable);
         QTest::newRow("empty") << QByteArray() << int(GifCheck::Unreadable);

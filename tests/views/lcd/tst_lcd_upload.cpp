@@ -5,9 +5,12 @@
 // window during an upload; the list after a factory restore.
 
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include <QTemporaryDir>
@@ -96,6 +99,9 @@ private slots:
         QTest::newRow("Ardel75N, 3 frames, slot 0") << kArdel75N << 3 << 0 << 17;
         QTest::newRow("Ardel65V2, built-in, slot 1") << kArdel65V2 << 0 << 1 << 271;
         QTest::newRow("Ardel100, 128 frames, slot 3") << kArdel100 << 128 << 3 << 2026;
+        // Images that end exactly on a page boundary: no page more.
+        QTest::newRow("Ardel100, 56 frames end on a page") << kArdel100 << 56 << 1 << 886;
+        QTest::newRow("Ardel65V2, 120 frames end on a page") << kArdel65V2 << 120 << 2 << 901;
     }
 
     void uploadSequence()
@@ -340,12 +346,78 @@ private slots:
         w.slot_lcdview_task(603);
         w.close();
         QVERIFY(w.isVisible());
+        // The user is told why the window stays.
+        QVERIFY(w.loadingDialog());
+        QCOMPARE(w.loadingDialog()->noteText(), QStringLiteral("The program will close when the animation upload has finished."));
         QTRY_VERIFY_WITH_TIMEOUT(!w.uploadInProgress(), 20000);
         QTRY_VERIFY(!w.isVisible());
         std::lock_guard<std::recursive_mutex> lock(VirtualKeyboard::instance().lock());
         const auto* fw = VirtualKeyboard::instance().firmware(id);
         QCOMPARE(fw->screenPages.size(), fw->screenPagesExpected);
         QCOMPARE(ardel::test::sentCommands(id).last().first, 0x02);
+    }
+
+    void theProgressDialogStaysWhileTheUploadRuns_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("closed by the window system") << "close";
+    }
+
+    void theProgressDialogStaysWhileTheUploadRuns()
+    {
+        QFETCH(QString, how);
+        ShellFixture f({ kArdel75N });
+        MainWindow& w = *f.window;
+        const int id = f.ids.first();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.viewLcd()->PlayGIF(writeGif(dir(), QStringLiteral("held.gif"), solidFrames(8, 106, 106), 100, true));
+        // The fifth page waits until the dialog has been dismissed.
+        std::atomic<bool> reached { false };
+        std::atomic<bool> release { false };
+        {
+            std::lock_guard<std::recursive_mutex> lock(VirtualKeyboard::instance().lock());
+            auto writes = std::make_shared<int>(0);
+            VirtualKeyboard::instance().firmware(id)->faultHook = [&, writes](const VTransfer& t) {
+                if (t.iface == VInterface::Screen && t.op == VOp::Write && ++*writes == 5) {
+                    reached = true;
+                    while (!release)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                return VFault::none();
+            };
+        }
+        // A failed check must not leave the upload held.
+        const std::unique_ptr<void, std::function<void(void*)>> releaseAtEnd(&release, [&](void*) { release = true; });
+        QTest::mouseClick(w.viewLcd()->uploadButton(1), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(reached.load(), 20000);
+        DownLoadLoading* dialog = w.loadingDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        if (how == QLatin1String("esc")) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            // As the window system's close (Alt+F4) arrives: at the
+            // dialog's native window, which hands the widget a spontaneous
+            // close.
+            QVERIFY(dialog->windowHandle());
+            QCloseEvent close;
+            QApplication::sendEvent(dialog->windowHandle(), &close);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(w.loadingDialog(), dialog);
+        const QString before = dialog->percentageText();
+        release = true;
+        // The progress goes on in the dialog until the end closes it.
+        QTRY_VERIFY(!w.loadingDialog() || w.loadingDialog()->percentageText() != before);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.uploadInProgress(), 20000);
+        QVERIFY(!w.loadingDialog());
+        QVERIFY(w.keyTabButton()->isEnabled());
+        QVERIFY(w.viewLcd()->isEnabled());
+        std::lock_guard<std::recursive_mutex> lock(VirtualKeyboard::instance().lock());
+        const auto* fw = VirtualKeyboard::instance().firmware(id);
+        QCOMPARE(fw->screenPages.size(), fw->screenPagesExpected);
     }
 
     void theWindowGoingStopsThePagesButClosesTheGroup()

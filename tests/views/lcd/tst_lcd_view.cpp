@@ -4,7 +4,9 @@
 // buttons and the time-sync dialog with the stored formats.
 
 #include <QFileInfo>
+#include <QMovie>
 #include <QRadioButton>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -12,6 +14,8 @@
 #include <QtTest/QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 #include "../../app/AppTestUtil.h"
 #include "LcdTestUtil.h"
@@ -21,6 +25,7 @@
 #include "views/lcd/ViewTabLCD.h"
 #include "views/lcd/ViewTabLCDTimeSync.h"
 #include "widgets/GIFPlayCtrl.h"
+#include "widgets/VerticalScroll.h"
 
 #include <QLabel>
 #include "widgets/MButton.h"
@@ -87,6 +92,18 @@ QByteArray contents(const QString& path)
     return f.readAll();
 }
 
+// GIFs without a picture: a 12-byte header only, a header followed by an
+// image that does not decode, and a 0 x 0 logical screen.
+QByteArray unusableGif(const QString& what)
+{
+    const QByteArray gif = encodeGif(solidFrames(2, 8, 8));
+    if (what == QLatin1String("header"))
+        return gif.left(12);
+    if (what == QLatin1String("broken"))
+        return gif.left(13) + QByteArray(64, char(0x2C));
+    return withLogicalScreen(gif, 0, 0);
+}
+
 } // namespace
 
 class TestLcdView : public QObject
@@ -146,6 +163,116 @@ private slots:
         QVERIFY(list.items.isEmpty());
     }
 
+    void everyStoredAnimationCanBeChosen_data()
+    {
+        QTest::addColumn<int>("imports");
+        QTest::addColumn<QString>("how");     // how the user reaches the last row
+        QTest::newRow("16 rows fit, no bar") << 14 << "none";
+        QTest::newRow("17 rows, wheel") << 15 << "wheel";
+        QTest::newRow("29 rows, wheel") << 27 << "wheel";
+        QTest::newRow("29 rows, drag the thumb") << 27 << "drag";
+        QTest::newRow("29 rows, click below the thumb") << 27 << "page";
+    }
+
+    void everyStoredAnimationCanBeChosen()
+    {
+        QFETCH(int, imports);
+        QFETCH(QString, how);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        DeviceDB* db = DeviceDB::getDBInst();
+        QStringList files;
+        for (int i = 0; i < imports; ++i) {
+            files << gif(QStringLiteral("row%1.gif").arg(i), 1 + i % 4);
+            const qint64 id = db->addLEDData(1, QStringLiteral("row%1.gif").arg(i));
+            db->modifyFirstFrameName(id, files.last());
+        }
+        v.view->execute_task(600);
+        v.view->show();
+        LedGifList* list = v.view->gifList();
+        QCOMPARE(list->items.size(), imports + 2);
+        VerticalScroll* bar = list->scroll();
+        QCOMPARE(bar->isVisible(), how != QLatin1String("none"));
+        list->grab();
+
+        for (int step = 0; step < 100 && how == QLatin1String("wheel"); ++step) {
+            QWheelEvent wheel(QPointF(20, 480), list->mapToGlobal(QPoint(20, 480)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+        }
+        if (how == QLatin1String("drag")) {
+            const QPoint thumb(4, 20);
+            press(bar, thumb);
+            QMouseEvent drag(QEvent::MouseMove, QPoint(4, 1000), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &drag);
+            QMouseEvent up(QEvent::MouseButtonRelease, QPoint(4, 1000), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &up);
+        }
+        for (int step = 0; step < 10 && how == QLatin1String("page"); ++step)
+            press(bar, QPoint(4, bar->height() - 2));
+        if (how != QLatin1String("none"))
+            QCOMPARE(bar->m_pos, bar->m_range);
+        list->grab();
+
+        // The last row lies at the bottom of the list and takes a press.
+        const int last = list->items.size() - 1;
+        const QRect r = list->items[last]->rect;
+        QVERIFY2(r.bottom() <= list->height() - 1 && r.top() >= 0,
+                 qPrintable(QStringLiteral("last row at %1..%2").arg(r.top()).arg(r.bottom())));
+        moveTo(list, r.center());
+        press(list, r.center());
+        QCOMPARE(list->selectIndex, last);
+        QCOMPARE(v.view->gifPath(), files.last());
+        QCOMPARE(v.view->GetFrameSize(), 1 + (imports - 1) % 4);
+
+        // And Delete removes that one.
+        QTest::mouseClick(v.view->deleteButton(), Qt::LeftButton);
+        QCOMPARE(v.storedImports(), imports - 1);
+        QCOMPARE(list->items.size(), imports + 1);
+        QCOMPARE(list->items.last()->name, QStringLiteral("row%1.gif").arg(imports - 2));
+    }
+
+    void aWheelTurnPressesTheRowNowUnderTheMouse()
+    {
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        DeviceDB* db = DeviceDB::getDBInst();
+        for (int i = 0; i < 27; ++i)
+            db->modifyFirstFrameName(db->addLEDData(1, QStringLiteral("row%1.gif").arg(i)),
+                                     gif(QStringLiteral("w%1.gif").arg(i), 1));
+        v.view->execute_task(600);
+        v.view->show();
+        LedGifList* list = v.view->gifList();
+        list->grab();
+        moveTo(list, QPoint(20, 45));
+        QCOMPARE(list->hoverIndex, 1);
+        // Three steps of 10 pixels of thumb move the rows by more than one.
+        for (int step = 0; step < 3; ++step) {
+            QWheelEvent wheel(QPointF(20, 45), list->mapToGlobal(QPoint(20, 45)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+        }
+        QVERIFY(list->scroll()->m_pos > 0);
+        press(list, QPoint(20, 45));
+        QVERIFY(list->selectIndex > 1);
+        QVERIFY(list->items[list->selectIndex]->rect.contains(20, 45));
+    }
+
+    void anImportScrollsToItsRow()
+    {
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        DeviceDB* db = DeviceDB::getDBInst();
+        for (int i = 0; i < 20; ++i)
+            db->modifyFirstFrameName(db->addLEDData(1, QStringLiteral("row%1.gif").arg(i)),
+                                     gif(QStringLiteral("i%1.gif").arg(i), 1));
+        v.view->execute_task(600);
+        v.view->show();
+        v.chooseOnImport(gif(QStringLiteral("new.gif")));
+        QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
+        LedGifList* list = v.view->gifList();
+        list->grab();
+        QCOMPARE(list->selectIndex, 22);
+        QCOMPARE(list->items[22]->rect.bottom(), list->height() - 1);
+    }
+
     void loadsTheScreenModel_data()
     {
         QTest::addColumn<int>("type");
@@ -200,6 +327,24 @@ private slots:
         QCOMPARE(shown.toImage().pixelColor(5, 5), QColor(255, 0, 0));
     }
 
+    void thePreviewShowsDisposedAreasBlack()
+    {
+        // An opaque first frame, then the left half disposed to the
+        // background: the preview shows black there, as the screen does.
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        v.view->PlayGIF(QStringLiteral(LCD_ORACLE_DIR "/disposal/opaque-d2-106.gif"));
+        GIFPlayCtrl* preview = v.view->preview();
+        while (preview->m_movie->currentFrameNumber() != 2)
+            QVERIFY(preview->m_movie->jumpToNextFrame());
+        preview->nextFrame();
+        const QRect label = preview->m_label->geometry().translated(preview->pos());
+        QCOMPARE(label.size(), QSize(106, 106));
+        const QImage shown = v.view->grab(label).toImage();
+        QCOMPARE(shown.pixelColor(10, 10), QColor(0, 0, 0));
+        QCOMPARE(shown.pixelColor(95, 10), QColor(255, 0, 0));
+        QCOMPARE(shown.pixelColor(95, 95), QColor(0, 0, 255));
+    }
+
     void importCopiesRecordsAndSelects()
     {
         LcdView v(kArdel100, QStringLiteral("ardel100"));
@@ -244,6 +389,64 @@ private slots:
         QCOMPARE(v.storedImports(), 1);
     }
 
+    void importReplacesWhatLiesAtTheCopysPath_data()
+    {
+        // The copy's path is easy to guess: ids start at 1 again after a
+        // factory restore.
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("link to a file outside") << "link" << true;
+        QTest::newRow("dangling link") << "dangling" << true;
+        QTest::newRow("named pipe") << "fifo" << true;
+        QTest::newRow("empty directory") << "emptydir" << true;
+        QTest::newRow("directory with a file") << "fulldir" << false;
+    }
+
+    void importReplacesWhatLiesAtTheCopysPath()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, imported);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        const QString folder = v.view->importFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("/1.gif");
+        const QString victim = writeBytes(dir() + QStringLiteral("/victim-%1").arg(planted), QByteArray("keep me"));
+        const QString nowhere = dir() + QStringLiteral("/created-%1").arg(planted);
+        if (planted == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, copy));
+        else if (planted == QLatin1String("dangling"))
+            QVERIFY(QFile::link(nowhere, copy));
+        else if (planted == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(copy).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(copy));
+        if (planted == QLatin1String("fulldir"))
+            writeBytes(copy + QStringLiteral("/inside"), QByteArray("keep me"));
+
+        const QString source = gif(QStringLiteral("planted-%1.gif").arg(planted));
+        v.chooseOnImport(source);
+        apptest::ModalAnswerer answer;
+        QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
+
+        QCOMPARE(contents(victim), QByteArray("keep me"));
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QVERIFY(QDir(folder).entryList({ QStringLiteral(".import-*") }, QDir::Files | QDir::Hidden).isEmpty());
+        if (!imported) {
+            QCOMPARE(answer.seen.size(), 1);
+            QCOMPARE(answer.seen[0].text, QStringLiteral("The GIF could not be copied into the program's data folder."));
+            QCOMPARE(v.storedImports(), 0);
+            QCOMPARE(contents(copy + QStringLiteral("/inside")), QByteArray("keep me"));
+            return;
+        }
+        QCOMPARE(answer.seen.size(), 0);
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(copy).constData(), &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(contents(copy), contents(source));
+        QCOMPARE(v.storedImports(), 1);
+        QCOMPARE(v.view->gifList()->GetItemGIFFilePath(2), copy);
+    }
+
     void refusedAndFailedImports_data()
     {
         QTest::addColumn<QString>("what");
@@ -251,6 +454,10 @@ private slots:
         QTest::newRow("too large") << "large" << "This file cannot be imported: it is not a GIF, or it is larger than 4096 x 4096 pixels.";
         QTest::newRow("not a GIF") << "png" << "This file cannot be imported: it is not a GIF, or it is larger than 4096 x 4096 pixels.";
         QTest::newRow("copy fails") << "copy" << "The GIF could not be copied into the program's data folder.";
+        const QString unusable = QStringLiteral("This file cannot be imported: it is not a usable GIF, no picture in it can be read.");
+        QTest::newRow("a GIF header only") << "header" << unusable;
+        QTest::newRow("a frame that does not decode") << "broken" << unusable;
+        QTest::newRow("an empty logical screen") << "empty" << unusable;
     }
 
     void refusedAndFailedImports()
@@ -263,6 +470,8 @@ private slots:
             source = writeBytes(dir() + QStringLiteral("/large.gif"), withLogicalScreen(contents(source), 16000, 16000));
         else if (what == QLatin1String("png"))
             source = writeBytes(dir() + QStringLiteral("/png.gif"), QByteArray("\x89PNG\r\n\x1a\n0000000000"));
+        else if (what != QLatin1String("copy"))
+            source = writeBytes(dir() + QStringLiteral("/%1.gif").arg(what), unusableGif(what));
         else
             writeBytes(v.view->importFolder(), QByteArray("a file where the folder belongs"));
         const QString before = v.view->gifPath();
@@ -275,6 +484,38 @@ private slots:
         QCOMPARE(v.storedImports(), 0);
         QCOMPARE(v.view->gifList()->items.size(), 2);
         QCOMPARE(v.view->gifPath(), before);
+    }
+
+    void aStoredFileWithoutPicturesPreviewsNothing_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a GIF header only") << "header";
+        QTest::newRow("a frame that does not decode") << "broken";
+        QTest::newRow("an empty logical screen") << "empty";
+    }
+
+    void aStoredFileWithoutPicturesPreviewsNothing()
+    {
+        // Imported before such files were refused: choosing the row shows
+        // nothing, not the animation that was previewed before.
+        QFETCH(QString, what);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        DeviceDB* db = DeviceDB::getDBInst();
+        const QString file = writeBytes(dir() + QStringLiteral("/stored-%1.gif").arg(what), unusableGif(what));
+        db->modifyFirstFrameName(db->addLEDData(1, QStringLiteral("empty.gif")), file);
+        v.view->execute_task(600);
+        v.view->show();
+        GIFPlayCtrl* preview = v.view->preview();
+        QVERIFY(!preview->m_label->pixmap(Qt::ReturnByValue).isNull());
+        LedGifList* list = v.view->gifList();
+        list->grab();
+        const QPoint row = list->items[2]->rect.center();
+        moveTo(list, row);
+        press(list, row);
+        QCOMPARE(v.view->gifPath(), file);
+        QCOMPARE(v.view->GetFrameSize(), 0);
+        QVERIFY(preview->m_label->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(!preview->m_timer->isActive());
     }
 
     void cancelledImportChangesNothing()
