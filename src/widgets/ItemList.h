@@ -4,15 +4,22 @@
 #include <QPoint>
 #include <QRect>
 #include <QVector>
+#include <QWheelEvent>
 #include <QWidget>
+#include <utility>
 
 #include "widgets/SpriteFrames.h"
+#include "widgets/VerticalScroll.h"
 
 // Helpers of the owner-drawn lists (the Key tab's, the Macro tab's and the
 // LCD tab's). Each list keeps heap items with the rectangle of their last
 // paint, a hover index and a selected index; hover tracking and clicks use
-// the rectangles of the last paint.
+// the rectangles of the last paint. A list whose rows may be taller than
+// the list scrolls them with a thin bar along its right edge.
 namespace ardel::itemlist {
+
+// The row width a visible scroll bar takes from the rows.
+constexpr int kScrollBarRoom = 10;
 
 // The event position rounded to whole pixels.
 inline QPoint eventPoint(const QMouseEvent* event)
@@ -44,7 +51,38 @@ inline void setUpListWidget(QWidget* widget)
     widget->setMouseTracking(true);
 }
 
-// The items of one list widget and the pointer handling they share. Item
+// The scroll bar's place: an 8-pixel strip along the list's right edge.
+inline void placeScrollBar(QWidget* bar, const QWidget* list)
+{
+    bar->setGeometry(list->width() - 8, 0, 8, list->height());
+}
+
+// Shows the bar exactly when the content is taller than the list and
+// makes the content's height its range.
+inline void fitScrollBar(CustomScroll* bar, qint64 content, int height)
+{
+    bar->setVisible(content > height);
+    bar->SetScrollMaxRange(int(content));
+}
+
+// How far the bar has scrolled the content up: (content - height) x
+// position / range while the bar shows and has a range, else 0.
+inline qint64 scrollOffset(const CustomScroll* bar, qint64 content, int height)
+{
+    if (bar->isHidden() || bar->m_range <= 0)
+        return 0;
+    return (content - height) * bar->m_pos / bar->m_range;
+}
+
+// The wheel moves the bar by 10 pixels, up for a positive delta. Returns
+// whether the bar moved.
+inline bool wheelScroll(VerticalScroll* bar, const QWheelEvent* event)
+{
+    return bar->ScrollRow(event->angleDelta().y() > 0 ? -10 : 10);
+}
+
+// The items of one list widget, their hover and selection, and the pointer
+// handling they share. Item
 // is the widget's record type and Rect its member that holds the rectangle
 // of the last paint. The items are owned here; the widget repaints through
 // the owner pointer.
@@ -69,16 +107,60 @@ public:
     // Is the item at index hovered or selected?
     bool highlighted(int index) const { return index == m_hover_index || index == m_select_index; }
 
+    // The state itself, for a widget that shows it as fields of its own.
+    QVector<Item*>& itemsField() { return m_items; }
+    int& hoverField() { return m_hover_index; }
+    int& selectedField() { return m_select_index; }
+
     void append(Item* item) { m_items.append(item); }
+    // Puts the item before the one at index (the end for the count).
+    void insert(int index, Item* item) { m_items.insert(index, item); }
     void setSelected(int index) { m_select_index = index; }
+
+    // The item operations below repaint nothing and leave both indexes
+    // where they are, so an index may come to name another item or none.
+
+    // Deletes the item at index; false outside the items.
+    bool remove(int index)
+    {
+        if (!valid(index))
+            return false;
+        delete m_items.takeAt(index);
+        return true;
+    }
+
+    // Swaps two items; false unless both are items and they differ.
+    bool swap(int a, int b)
+    {
+        if (!valid(a) || !valid(b) || a == b)
+            return false;
+        std::swap(m_items[a], m_items[b]);
+        return true;
+    }
+
+    // Every item deleted.
+    void deleteItems()
+    {
+        qDeleteAll(m_items);
+        m_items.clear();
+    }
 
     // No hover, no selection, every item deleted; repaints.
     void clear()
     {
         m_hover_index = -1;
         m_select_index = -1;
-        qDeleteAll(m_items);
-        m_items.clear();
+        deleteItems();
+        m_owner->update();
+    }
+
+    // The owner's selection of an item: an index outside the items, or
+    // the selected one, changes nothing; otherwise selects it and repaints.
+    void select(int index)
+    {
+        if (!valid(index) || index == m_select_index)
+            return;
+        m_select_index = index;
         m_owner->update();
     }
 
@@ -111,6 +193,16 @@ public:
         const int previous = m_hover_index;
         m_hover_index = trackHover(m_items, m_hover_index, eventPoint(event),
                                    [](const Item* item) { return item->*Rect; });
+        if (m_hover_index != previous)
+            m_owner->update();
+    }
+
+    // The items have moved under a pointer that has not (a scroll): the
+    // first item under the point takes the hover; repaints when it changed.
+    void hoverAt(const QPoint& point)
+    {
+        const int previous = m_hover_index;
+        m_hover_index = trackHover(m_items, -1, point, [](const Item* item) { return item->*Rect; });
         if (m_hover_index != previous)
             m_owner->update();
     }

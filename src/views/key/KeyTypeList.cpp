@@ -19,7 +19,7 @@ KeyTypeList::~KeyTypeList()
 
 void KeyTypeList::placeScrollBar()
 {
-    m_scroll->setGeometry(width() - 8, 0, 8, height());
+    ardel::itemlist::placeScrollBar(m_scroll, this);
 }
 
 void KeyTypeList::initComponent()
@@ -47,11 +47,8 @@ int KeyTypeList::addItem(QString text, QString iconPath, int type)
         item->highlight_icon = icon.copy(half, 0, half, icon.height());
     }
     m_list.append(item);
-    if (m_scroll) {
-        const int content = m_list.count() * m_row_height;
-        m_scroll->setVisible(content > height());
-        m_scroll->SetScrollMaxRange(content);
-    }
+    if (m_scroll)
+        ardel::itemlist::fitScrollBar(m_scroll, qint64(m_list.count()) * m_row_height, height());
     return m_list.count() - 1;
 }
 
@@ -101,9 +98,8 @@ void KeyTypeList::mouseMoveEvent(QMouseEvent* event)
 
 void KeyTypeList::wheelEvent(QWheelEvent* event)
 {
-    if (!m_scroll)
-        return;
-    m_scroll->ScrollRow(event->angleDelta().y() > 0 ? -10 : 10);
+    if (m_scroll)
+        ardel::itemlist::wheelScroll(m_scroll, event);
 }
 
 void KeyTypeList::enterEvent(QEvent*)
@@ -119,9 +115,8 @@ void KeyTypeList::leaveEvent(QEvent*)
 void KeyTypeList::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    int offset = 0;
-    if (m_scroll && !m_scroll->isHidden() && m_scroll->m_range > 0)
-        offset = int(qint64(m_row_height * m_list.count() - height()) * m_scroll->m_pos / m_scroll->m_range);
+    const int offset =
+        m_scroll ? int(ardel::itemlist::scrollOffset(m_scroll, qint64(m_row_height) * m_list.count(), height())) : 0;
 
     int top = -offset;
     for (int i = 0; i < m_list.count(); ++i) {

@@ -4,25 +4,18 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "widgets/ItemList.h"
-#include "widgets/SpriteFrames.h"
 #include "widgets/VerticalScroll.h"
 
 namespace {
 
 constexpr int kRowHeight = 30;
-constexpr int kBarWidth = 8;
-constexpr int kBarRoom = 10;     // row width given up to the visible bar
-constexpr int kWheelStep = 10;
 
 } // namespace
 
 LedGifList::LedGifList(QWidget* parent)
     : QWidget(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    setMouseTracking(true);
-    show();
+    ardel::itemlist::setUpListWidget(this);
     scrollBar = new VerticalScroll(this);
     placeScrollBar();
     scrollBar->hide();
@@ -33,16 +26,14 @@ LedGifList::LedGifList(QWidget* parent)
 
 void LedGifList::placeScrollBar()
 {
-    scrollBar->setGeometry(QRect(QPoint(width() - kBarWidth, 0), QPoint(width() - 1, height() - 1)));
+    ardel::itemlist::placeScrollBar(scrollBar, this);
 }
 
 void LedGifList::updateScrollBar()
 {
     // The list may not have had its resize event yet (it is hidden).
     placeScrollBar();
-    const qint64 content = qint64(kRowHeight) * items.size();
-    scrollBar->setVisible(content > height());
-    scrollBar->SetScrollMaxRange(int(content));
+    ardel::itemlist::fitScrollBar(scrollBar, qint64(kRowHeight) * items.size(), height());
 }
 
 void LedGifList::scrollToEnd()
@@ -68,7 +59,7 @@ int LedGifList::addItem(QString name, QString filePath, qint64 ledId)
     item->name = std::move(name);
     item->filePath = std::move(filePath);
     item->ledId = ledId;
-    items.append(item);
+    m_list.append(item);
     updateScrollBar();
     update();
     return items.size() - 1;
@@ -76,38 +67,37 @@ int LedGifList::addItem(QString name, QString filePath, qint64 ledId)
 
 void LedGifList::setItemText(int index, QString name)
 {
-    if (!isRow(index))
+    GIF_ITEM* item = m_list.at(index);
+    if (!item)
         return;
-    items[index]->name = std::move(name);
+    item->name = std::move(name);
     update();
 }
 
 void LedGifList::SetSelectItem(int index)
 {
-    if (!isRow(index) || index == selectIndex)
-        return;
-    selectIndex = index;
-    update();
+    m_list.select(index);
 }
 
 qint64 LedGifList::GetItemGIFLedID(int index) const
 {
-    return isRow(index) ? items[index]->ledId : -1;
+    const GIF_ITEM* item = m_list.at(index);
+    return item ? item->ledId : -1;
 }
 
 QString LedGifList::GetItemGIFFilePath(int index) const
 {
-    return isRow(index) ? items[index]->filePath : QString();
+    const GIF_ITEM* item = m_list.at(index);
+    return item ? item->filePath : QString();
 }
 
 void LedGifList::deleteItem(int index)
 {
-    if (!isRow(index))
+    if (!m_list.remove(index))
         return;
-    delete items.takeAt(index);
     // A hover index past the rows would name nothing; the selection is the
     // caller's to set.
-    if (!isRow(hoverIndex))
+    if (!m_list.valid(hoverIndex))
         hoverIndex = -1;
     updateScrollBar();
     update();
@@ -115,12 +105,8 @@ void LedGifList::deleteItem(int index)
 
 void LedGifList::clearList()
 {
-    qDeleteAll(items);
-    items.clear();
-    hoverIndex = -1;
-    selectIndex = -1;
+    m_list.clear();
     updateScrollBar();
-    update();
 }
 
 void LedGifList::paintEvent(QPaintEvent*)
@@ -129,7 +115,7 @@ void LedGifList::paintEvent(QPaintEvent*)
     layoutRows();
     for (int i = 0; i < items.size(); ++i) {
         GIF_ITEM* item = items[i];
-        if (i == hoverIndex || i == selectIndex) {
+        if (m_list.highlighted(i)) {
             painter.fillRect(item->rect, QColor(255, 217, 171));
             painter.setPen(QColor(0x05, 0x05, 0x05));
         } else {
@@ -142,53 +128,37 @@ void LedGifList::paintEvent(QPaintEvent*)
 
 void LedGifList::mouseMoveEvent(QMouseEvent* event)
 {
-    const int previous = hoverIndex;
-    hoverIndex = ardel::itemlist::trackHover(items, hoverIndex, ardel::itemlist::eventPoint(event),
-                                             [](const auto* item) { return item->rect; });
-    if (hoverIndex != previous)
-        update();
+    m_list.move(event);
 }
 
 void LedGifList::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !isRow(hoverIndex))
-        return;
-    const int before = selectIndex;
-    selectIndex = hoverIndex;
-    emit signal_ledgiflist_leftbuttondown(items[selectIndex]->filePath);
-    if (selectIndex != before)
-        update();
+    m_list.press(event, [this](int, const GIF_ITEM& item) { emit signal_ledgiflist_leftbuttondown(item.filePath); });
 }
 
 void LedGifList::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        update();
+    m_list.release(event);
 }
 
 void LedGifList::layoutRows()
 {
     int w = width();
-    qint64 offset = 0;
-    if (!scrollBar->isHidden()) {
-        const int range = scrollBar->m_range;
-        if (range > 0)
-            offset = (qint64(kRowHeight) * items.size() - height()) * scrollBar->m_pos / range;
-        w -= kBarRoom;
-    }
+    const qint64 offset = ardel::itemlist::scrollOffset(scrollBar, qint64(kRowHeight) * items.size(), height());
+    if (!scrollBar->isHidden())
+        w -= ardel::itemlist::kScrollBarRoom;
     for (int i = 0; i < items.size(); ++i)
         items[i]->rect = QRect(0, int(qint64(kRowHeight) * i - offset), w, kRowHeight);
 }
 
 void LedGifList::wheelEvent(QWheelEvent* event)
 {
-    if (!scrollBar->ScrollRow(event->angleDelta().y() > 0 ? -kWheelStep : kWheelStep))
+    if (!ardel::itemlist::wheelScroll(scrollBar, event))
         return;
     // The rows have moved under a mouse that has not: a press now means
     // the row under it now.
     layoutRows();
-    hoverIndex = ardel::itemlist::trackHover(items, -1, event->position().toPoint(),
-                                             [](const auto* item) { return item->rect; });
+    m_list.hoverAt(event->position().toPoint());
 }
 
 void LedGifList::resizeEvent(QResizeEvent*)
@@ -201,12 +171,10 @@ void LedGifList::resizeEvent(QResizeEvent*)
 
 void LedGifList::enterEvent(QEvent*)
 {
-    hoverIndex = -1;
-    update();
+    m_list.dropHover();
 }
 
 void LedGifList::leaveEvent(QEvent*)
 {
-    hoverIndex = -1;
-    update();
+    m_list.dropHover();
 }

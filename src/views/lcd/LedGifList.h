@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "widgets/ItemList.h"
+
 // One row of the animation list, owned by the list.
 struct GIF_ITEM
 {
@@ -13,8 +15,6 @@ struct GIF_ITEM
     qint64 ledId = 0; // row id of the stored import; 0 for the built-in rows
     QRect rect;       // where the row was last painted; empty until then
 };
-
-class VerticalScroll;
 
 // The LCD tab's owner-drawn animation list: plain text rows of 30 pixels,
 // the built-in animations first, then the imported ones. A left press on a
@@ -39,9 +39,15 @@ public:
     void scrollToEnd();
     VerticalScroll* scroll() const { return scrollBar; }
 
-    QVector<GIF_ITEM*> items;
-    int hoverIndex = -1;
-    int selectIndex = -1;
+private:
+    ardel::itemlist::ItemList<GIF_ITEM, &GIF_ITEM::rect> m_list{this, -1};
+
+public:
+    // The rows, the hover row and the selected row, kept by m_list; the
+    // LCD tab reads them directly.
+    QVector<GIF_ITEM*>& items = m_list.itemsField();
+    int& hoverIndex = m_list.hoverField();
+    int& selectIndex = m_list.selectedField();
 
 signals:
     void signal_ledgiflist_leftbuttondown(QString file_path);
@@ -60,7 +66,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool isRow(int index) const { return index >= 0 && index < items.size(); }
     void placeScrollBar();
     void updateScrollBar();
     // Where each row lies at the current scroll position.

@@ -3,8 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "widgets/ItemList.h"
-#include "widgets/SpriteFrames.h"
 
 namespace {
 
@@ -16,15 +14,10 @@ constexpr int kTextHeight = 20;  // the height of the row image
 MacroList::MacroList(QWidget* parent)
     : QWidget(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    show();
-    setMouseTracking(true);
+    ardel::itemlist::setUpListWidget(this);
 }
 
-MacroList::~MacroList()
-{
-    qDeleteAll(items);
-}
+MacroList::~MacroList() = default;
 
 void MacroList::SetItemImage(QString path)
 {
@@ -39,72 +32,51 @@ int MacroList::addItem(QString name, qint64 macro_id)
     auto* item = new MACRO_ITEM;
     item->name = name;
     item->macro_id = macro_id;
-    items.append(item);
+    m_list.append(item);
     update();
     return items.size() - 1;
 }
 
 void MacroList::clearList()
 {
-    qDeleteAll(items);
-    items.clear();
+    m_list.deleteItems();
     update();
 }
 
 void MacroList::SetSelectItem(int index)
 {
-    if (!isRow(index) || index == selectIndex)
-        return;
-    selectIndex = index;
-    update();
+    m_list.select(index);
 }
 
 qint64 MacroList::GetSelectMacroID()
 {
-    return isRow(selectIndex) ? items[selectIndex]->macro_id : 0;
-}
-
-const MACRO_ITEM* MacroList::itemAt(int index) const
-{
-    return isRow(index) ? items[index] : nullptr;
+    const MACRO_ITEM* item = m_list.at(selectIndex);
+    return item ? item->macro_id : 0;
 }
 
 void MacroList::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !isRow(hoverIndex))
-        return;
-    const int previous = selectIndex;
-    selectIndex = hoverIndex;
-    if (selectIndex != previous)
-        update();
-    emit signal_macrolist_leftbuttondown(items[selectIndex]->macro_id);
+    m_list.press(event, [this](int, const MACRO_ITEM& item) { emit signal_macrolist_leftbuttondown(item.macro_id); });
 }
 
 void MacroList::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        update();
+    m_list.release(event);
 }
 
 void MacroList::mouseMoveEvent(QMouseEvent* event)
 {
-    const int previous = hoverIndex;
-    hoverIndex = ardel::itemlist::trackHover(items, hoverIndex, ardel::itemlist::eventPoint(event),
-                                             [](const auto* item) { return item->rect; });
-    if (hoverIndex != previous)
-        update();
+    m_list.move(event);
 }
 
 void MacroList::enterEvent(QEvent*)
 {
-    hoverIndex = -1;
-    update();
+    m_list.dropHover();
 }
 
 void MacroList::leaveEvent(QEvent*)
 {
-    hoverIndex = -1;
-    update();
+    m_list.dropHover();
 }
 
 void MacroList::paintEvent(QPaintEvent*)
@@ -115,7 +87,7 @@ void MacroList::paintEvent(QPaintEvent*)
     for (int i = 0; i < items.size(); ++i) {
         MACRO_ITEM* item = items[i];
         item->rect = QRect(QPoint(0, y), QPoint(w - 1, y + kRowPitch - 1));
-        const bool lit = i == hoverIndex || i == selectIndex;
+        const bool lit = m_list.highlighted(i);
         painter.drawPixmap(0, y, lit ? highlightPixmap : normalPixmap);
         painter.setPen(lit ? QColor(0x05, 0x05, 0x05) : QColor(Qt::white));
         if (!item->name.isEmpty())

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include "widgets/ItemList.h"
+
 // One row of the macro list: a macro slot.
 struct MACRO_ITEM
 {
@@ -38,7 +40,7 @@ public:
     qint64 GetSelectMacroID();
 
     int count() const { return items.size(); }
-    const MACRO_ITEM* itemAt(int index) const;
+    const MACRO_ITEM* itemAt(int index) const { return m_list.at(index); }
     int hoverRow() const { return hoverIndex; }
     int selectedRow() const { return selectIndex; }
 
@@ -54,11 +56,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool isRow(int index) const { return index >= 0 && index < items.size(); }
-
-    QVector<MACRO_ITEM*> items;
-    int hoverIndex = -1;
-    int selectIndex = -1;
+    ardel::itemlist::ItemList<MACRO_ITEM, &MACRO_ITEM::rect> m_list{this, -1};
+    // The rows, the hover row and the selected row, kept by m_list.
+    QVector<MACRO_ITEM*>& items = m_list.itemsField();
+    int& hoverIndex = m_list.hoverField();
+    int& selectIndex = m_list.selectedField();
     QPixmap normalPixmap;
     QPixmap highlightPixmap;
 };

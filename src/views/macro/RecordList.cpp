@@ -4,32 +4,22 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "widgets/ItemList.h"
-#include "widgets/SpriteFrames.h"
 #include "widgets/VerticalScroll.h"
 
 namespace {
 
 constexpr int kRowHeight = 30;
-constexpr int kBarWidth = 8;
-constexpr int kBarRoom = 10;     // row width given up to the visible bar
-constexpr int kWheelStep = 10;
 
 } // namespace
 
 RecordList::RecordList(QWidget* parent)
     : QWidget(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    show();
-    setMouseTracking(true);
+    ardel::itemlist::setUpListWidget(this);
     initComponent();
 }
 
-RecordList::~RecordList()
-{
-    qDeleteAll(items);
-}
+RecordList::~RecordList() = default;
 
 void RecordList::initComponent()
 {
@@ -42,14 +32,12 @@ void RecordList::initComponent()
 
 void RecordList::placeScrollBar()
 {
-    scrollBar->setGeometry(QRect(QPoint(width() - kBarWidth, 0), QPoint(width() - 1, height() - 1)));
+    ardel::itemlist::placeScrollBar(scrollBar, this);
 }
 
 void RecordList::updateScrollBar(bool toEnd)
 {
-    const qint64 content = qint64(kRowHeight) * items.size();
-    scrollBar->setVisible(content > height());
-    scrollBar->SetScrollMaxRange(int(content));
+    ardel::itemlist::fitScrollBar(scrollBar, qint64(kRowHeight) * items.size(), height());
     if (toEnd)
         scrollBar->SetScrollFinalPos();
 }
@@ -63,14 +51,7 @@ void RecordList::setPixmap(QString down, QString up, QString delay)
 
 int RecordList::addItem(QString text, int icon, int data)
 {
-    auto* item = new RECORD_ITEM;
-    item->text = text;
-    item->icon = icon;
-    item->data = data;
-    items.append(item);
-    updateScrollBar(true);
-    update();
-    return items.size() - 1;
+    return insertItem(-1, text, icon, data);
 }
 
 int RecordList::insertItem(int index, QString text, int icon, int data)
@@ -81,10 +62,7 @@ int RecordList::insertItem(int index, QString text, int icon, int data)
     item->text = text;
     item->icon = icon;
     item->data = data;
-    if (items.isEmpty() || index == -1)
-        items.append(item);
-    else
-        items.insert(index, item);
+    m_list.insert(index == -1 ? items.size() : index, item);
     updateScrollBar(true);
     update();
     return items.size() - 1;
@@ -92,27 +70,21 @@ int RecordList::insertItem(int index, QString text, int icon, int data)
 
 void RecordList::deleteItem(int index)
 {
-    if (!isRow(index))
+    if (!m_list.remove(index))
         return;
-    delete items.takeAt(index);
     updateScrollBar(false);
     update();
 }
 
 void RecordList::swapItem(int a, int b)
 {
-    if (!isRow(a) || !isRow(b) || a == b)
-        return;
-    std::swap(items[a], items[b]);
-    update();
+    if (m_list.swap(a, b))
+        update();
 }
 
 void RecordList::setCurSel(int index)
 {
-    if (!isRow(index) || index == selectIndex)
-        return;
-    selectIndex = index;
-    update();
+    m_list.select(index);
 }
 
 int RecordList::getCurSel()
@@ -122,23 +94,15 @@ int RecordList::getCurSel()
 
 int RecordList::getItemData(int index)
 {
-    return isRow(index) ? items[index]->data : -1;
+    const RECORD_ITEM* item = m_list.at(index);
+    return item ? item->data : -1;
 }
 
 void RecordList::clearList()
 {
-    qDeleteAll(items);
-    items.clear();
-    hoverIndex = -1;
-    selectIndex = -1;
+    m_list.clear();
     scrollBar->hide();
     scrollBar->SetScrollMaxRange(0);
-    update();
-}
-
-const RECORD_ITEM* RecordList::itemAt(int index) const
-{
-    return isRow(index) ? items[index] : nullptr;
 }
 
 void RecordList::slot_scroll_changepos(int)
@@ -148,64 +112,48 @@ void RecordList::slot_scroll_changepos(int)
 
 void RecordList::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !isRow(hoverIndex))
-        return;
-    if (hoverIndex == selectIndex)
-        return;
-    selectIndex = hoverIndex;
-    update();
+    // The rows report nothing: the Macro tab reads the selection.
+    m_list.press(event, [](int, const RECORD_ITEM&) {});
 }
 
 void RecordList::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        update();
+    m_list.release(event);
 }
 
 void RecordList::mouseMoveEvent(QMouseEvent* event)
 {
-    const int previous = hoverIndex;
-    hoverIndex = ardel::itemlist::trackHover(items, hoverIndex, ardel::itemlist::eventPoint(event),
-                                             [](const auto* item) { return item->rect; });
-    if (hoverIndex != previous)
-        update();
+    m_list.move(event);
 }
 
 void RecordList::wheelEvent(QWheelEvent* event)
 {
-    scrollBar->ScrollRow(event->angleDelta().y() > 0 ? -kWheelStep : kWheelStep);
+    ardel::itemlist::wheelScroll(scrollBar, event);
 }
 
 void RecordList::enterEvent(QEvent*)
 {
-    hoverIndex = -1;
-    update();
+    m_list.dropHover();
 }
 
 void RecordList::leaveEvent(QEvent*)
 {
-    hoverIndex = -1;
-    update();
+    m_list.dropHover();
 }
 
 void RecordList::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     int w = width();
-    const int h = height();
-    qint64 offset = 0;
-    if (!scrollBar->isHidden()) {
-        const int range = scrollBar->m_range;
-        if (range > 0)
-            offset = (qint64(kRowHeight) * items.size() - h) * scrollBar->m_pos / range;
-        w -= kBarRoom;
-    }
+    const qint64 offset = ardel::itemlist::scrollOffset(scrollBar, qint64(kRowHeight) * items.size(), height());
+    if (!scrollBar->isHidden())
+        w -= ardel::itemlist::kScrollBarRoom;
     qint64 y = -offset;
     for (int i = 0; i < items.size(); ++i) {
         RECORD_ITEM* item = items[i];
         const int top = int(y);
         item->rect = QRect(QPoint(0, top), QPoint(w - 1, top + kRowHeight - 1));
-        if (i == hoverIndex || i == selectIndex)
+        if (m_list.highlighted(i))
             painter.fillRect(item->rect, QColor(253, 223, 173));
         switch (item->icon) {
         case 0:

@@ -6,7 +6,7 @@
 #include <QVector>
 #include <QWidget>
 
-class VerticalScroll;
+#include "widgets/ItemList.h"
 
 // One row of the event list.
 struct RECORD_ITEM
@@ -47,7 +47,7 @@ public:
     void clearList();
 
     int count() const { return items.size(); }
-    const RECORD_ITEM* itemAt(int index) const;
+    const RECORD_ITEM* itemAt(int index) const { return m_list.at(index); }
     int hoverRow() const { return hoverIndex; }
     VerticalScroll* scroll() const { return scrollBar; }
 
@@ -69,11 +69,12 @@ private:
     void placeScrollBar();
     // Shows the bar when the rows are taller than the list and sets its range.
     void updateScrollBar(bool toEnd);
-    bool isRow(int index) const { return index >= 0 && index < items.size(); }
 
-    QVector<RECORD_ITEM*> items;
-    int hoverIndex = -1;
-    int selectIndex = -1;
+    ardel::itemlist::ItemList<RECORD_ITEM, &RECORD_ITEM::rect> m_list{this, -1};
+    // The rows, the hover row and the selected row, kept by m_list.
+    QVector<RECORD_ITEM*>& items = m_list.itemsField();
+    int& hoverIndex = m_list.hoverField();
+    int& selectIndex = m_list.selectedField();
     QPixmap downPixmap;
     QPixmap upPixmap;
     QPixmap delayPixmap;
