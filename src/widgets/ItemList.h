@@ -82,10 +82,9 @@ inline bool wheelScroll(VerticalScroll* bar, const QWheelEvent* event)
 }
 
 // The items of one list widget, their hover and selection, and the pointer
-// handling they share. Item
-// is the widget's record type and Rect its member that holds the rectangle
-// of the last paint. The items are owned here; the widget repaints through
-// the owner pointer.
+// handling they share. Item is the widget's record type and Rect its member
+// that holds the rectangle of the last paint. The items are owned here; the
+// widget repaints through the owner pointer.
 template <typename Item, QRect Item::*Rect>
 class ItemList
 {
