@@ -418,11 +418,12 @@ private slots:
         else
             cfg->slot_click_resetkb();
         QCOMPARE(w.taskList(), QList<int>({restore ? 14 : 13}));
-        // The store changes at once.
-        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 2), 0);
-        QCOMPARE(GData::GDataInst().m_key_layer, 0);
+        // The store changes with the sending, when the task runs.
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 2), 0x05);
 
         w.run();
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 2), 0);
+        QCOMPARE(GData::GDataInst().m_key_layer, 0);
         QVERIFY(w.taskList().isEmpty());
         QCOMPARE(rowsOfProfile1(), defaults);
         QCOMPARE(w.viewKey()->currentLayer(), 0);
