@@ -717,6 +717,59 @@ private slots:
             QVERIFY(keyMapDifferences(own).isEmpty());
     }
 
+    void aResetTheStoreRefusesSendsNothing_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("reset") << false;
+        QTest::newRow("restore") << true;
+    }
+
+    void aResetTheStoreRefusesSendsNothing()
+    {
+        // The store takes deletes but refuses every new key row: the old
+        // rows stay, no layer of filler goes to the keyboard, and the user
+        // is told the reset failed.
+        QFETCH(bool, restore);
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        const int id = f.ids.first();
+        ViewTabConfig* cfg = w.viewConfig();
+        storeAssignment(0x04, 0, 0x05);
+        w.slot_keyview_task(107);
+        cfg->sleepTimeBox()->setCurrentIndex(3);
+        f.drain();
+        w.viewKey()->execute_task(101);
+        QCOMPARE(w.viewKey()->legends().value(0x04), QStringLiteral("custom"));
+        const QStringList before = storeFileRows(kArdel100);
+        const QByteArray layers = layersOf(id);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(ardel::test::appDataDir() + QStringLiteral("/ardel100-v2.db"));
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE INSERT ON t_key_data BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+        ModalAnswerer answer({1});
+        VirtualKeyboard::instance().clearLog();
+        if (restore)
+            w.viewConfig()->slot_click_restore_factory();
+        else
+            w.viewConfig()->slot_click_resetkb();
+        f.drain();
+        QCOMPARE(answer.seen.size(), 2);
+        QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 953 : 952));
+        QVERIFY(commandsSent().isEmpty());
+        QCOMPARE(layersOf(id), layers);
+        QCOMPARE(storeFileRows(kArdel100), before);
+        // The tabs show what the store still holds.
+        QCOMPARE(w.viewKey()->legends().value(0x04), QStringLiteral("custom"));
+        QCOMPARE(cfg->sleepTimeBox()->currentIndex(), 3);
+        QVERIFY(keyMapDifferences(id).isEmpty());
+    }
+
     void configRows_data()
     {
         QTest::addColumn<int>("type");
