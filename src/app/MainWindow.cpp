@@ -902,8 +902,6 @@ bool MainWindow::storeHoldsModelDefaults(int profile)
         if (key.keyvalue != 0 && key.macrovalue != 0)
             expected.insert(qMakePair(key.keyvalue, key.fnlayer), key.macrovalue);
     }
-    if (expected.isEmpty())
-        return false;
     DeviceDB* db = DeviceDB::getDBInst();
     int rows = 0;
     for (int layer = 0; layer < 4; ++layer) {
