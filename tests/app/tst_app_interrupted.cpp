@@ -56,13 +56,13 @@ struct CutFixture
         w->ticker()->stopThread();
     }
 
-    void ownAssignment()
+    void ownAssignment(int value = 0x05)
     {
         ViewTabKey* key = w->viewKey();
         key->slot_keylayer_leftbuttondown(1);
         KeyboardKey k;
         k.macrotype = 2;
-        k.macrovalue = 0x05;
+        k.macrovalue = value;
         key->slot_keyboard_mousePressKey(0x04);
         key->addKeyMacro(k);
         shell.drain();
@@ -81,16 +81,18 @@ class TestAppInterrupted : public QObject
     Q_OBJECT
 
     // Makes the store differ from the keyboard where the sequence changes
-    // it, then runs the sequence to its end.
-    static void runSequence(const QString& sequence, CutFixture& f)
+    // it (by a value that differs from run to run), then runs the sequence
+    // to its end.
+    static void runSequence(const QString& sequence, CutFixture& f, int run)
     {
+        const int value = 0x06 + run % 16;
         MainWindow& w = *f.w;
         ViewTabKey* key = w.viewKey();
         if (sequence == QLatin1String("layer write")) {
             key->slot_keylayer_leftbuttondown(2);
             KeyboardKey k;
             k.macrotype = 2;
-            k.macrovalue = 0x06;
+            k.macrovalue = value;
             key->slot_keyboard_mousePressKey(0x05);
             key->addKeyMacro(k);
         } else if (sequence == QLatin1String("layout import")) {
@@ -99,7 +101,7 @@ class TestAppInterrupted : public QObject
             k.keyvalue = 0x06;
             k.fnlayer = 3;
             k.macrotype = 2;
-            k.macrovalue = 0x07;
+            k.macrovalue = value;
             QVERIFY(DeviceDB::getDBInst()->InsertKeyData(k) > 0);
             w.slot_keyview_task(106);
         } else if (sequence == QLatin1String("reset")) {
@@ -137,40 +139,10 @@ private slots:
         const bool readBack = sequence == QLatin1String("read-back");
         const QStringList successes = {GData::GDataInst().GetLan(950), GData::GDataInst().GetLan(951)};
 
-        // The whole sequence once, uncut, to count its transfers.
-        int count = 0;
-        {
-            CutFixture f;
-            if (readBack) {
-                count = transfers(f.id);
-            } else {
-                f.ownAssignment();
-                ModalAnswerer answer({1});
-                const int before = transfers(f.id);
-                runSequence(sequence, f);
-                count = transfers(f.id) - before;
-                if (sequence == QLatin1String("reset") || sequence == QLatin1String("restore")) {
-                    QCOMPARE(answer.seen.size(), 2);
-                    QVERIFY(successes.contains(answer.seen[1].text));
-                }
-            }
-            QVERIFY(keyMapDifferences(f.id).isEmpty());
-        }
-        QVERIFY2(count > 1, qPrintable(QString::number(count)));
-
-        for (int k = 1; k < count; ++k) {
-            const QByteArray where = sequence.toUtf8() + " cut after transfer " + QByteArray::number(k);
-            CutFixture f(readBack ? k : 0);
+        // After a cut: its removal, then the same keyboard plugged back in.
+        auto plugBackAndCheck = [&](CutFixture& f, const ModalAnswerer& answer, const QByteArray& where) {
             MainWindow& w = *f.w;
-            ModalAnswerer answer({1});
-            if (!readBack) {
-                f.ownAssignment();
-                vanishAfter(f.id, k);
-                runSequence(sequence, f);
-            }
             QVERIFY2(!VirtualKeyboard::instance().isPlugged(f.id), where);
-
-            // Its removal, then the same keyboard plugged back in.
             ardel::hotplug::pollNow();
             f.shell.drain();
             QVERIFY2(!w.hasDevice(), where);
@@ -179,12 +151,59 @@ private slots:
             f.shell.drain();
             QVERIFY2(w.hasDevice(), where);
             QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
-
-            for (const SeenDialog& seen : qAsConst(answer.seen))
+            for (const SeenDialog& seen : answer.seen)
                 QVERIFY2(!successes.contains(seen.text), where + ": " + seen.text.toUtf8());
             QCOMPARE(f.shell.readBackFailures, 0);
             const QStringList differences = keyMapDifferences(f.id);
             QVERIFY2(differences.isEmpty(), where + ": " + differences.join(QLatin1Char(' ')).toUtf8());
+        };
+
+        if (readBack) {
+            // The read-back of a starting window: counted once, then cut.
+            int count = 0;
+            {
+                CutFixture f;
+                count = transfers(f.id);
+                QVERIFY(keyMapDifferences(f.id).isEmpty());
+            }
+            QVERIFY2(count > 1, qPrintable(QString::number(count)));
+            for (int k = 1; k < count; ++k) {
+                CutFixture f(k);
+                ModalAnswerer answer({1});
+                plugBackAndCheck(f, answer, "read-back cut after transfer " + QByteArray::number(k));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            return;
+        }
+
+        // One window throughout: the sequence once whole, to count its
+        // transfers, then cut after each of them in turn, the keyboard
+        // plugged back in after every cut.
+        CutFixture f;
+        f.ownAssignment();
+        ModalAnswerer answer({1});
+        const int before = transfers(f.id);
+        runSequence(sequence, f, 0);
+        const int count = transfers(f.id) - before;
+        if (sequence == QLatin1String("reset") || sequence == QLatin1String("restore")) {
+            QCOMPARE(answer.seen.size(), 2);
+            QVERIFY(successes.contains(answer.seen[1].text));
+        }
+        QVERIFY(keyMapDifferences(f.id).isEmpty());
+        QVERIFY2(count > 1, qPrintable(QString::number(count)));
+
+        for (int k = 1; k < count; ++k) {
+            // A reset or restore writes over a keyboard that no longer holds
+            // the defaults.
+            if (sequence == QLatin1String("reset") || sequence == QLatin1String("restore"))
+                f.ownAssignment(0x06 + k % 16);
+            answer.seen.clear();
+            vanishAfter(f.id, k);
+            runSequence(sequence, f, k);
+            plugBackAndCheck(f, answer, sequence.toUtf8() + " cut after transfer " + QByteArray::number(k));
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 };
