@@ -127,6 +127,8 @@ class TestAppInterrupted : public QObject
 private slots:
     void aCutSequenceLeavesStoreAndKeyboardAgreeing_data()
     {
+        // tests/app/CMakeLists.txt runs these rows as three tests: a new row
+        // goes there too.
         QTest::addColumn<QString>("sequence");
         for (const char* sequence : {"read-back", "layer write", "layout import", "reset", "restore", "macro write",
                                      "lighting", "settings", "clock sync", "upload"})
