@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QLabel>
+#include <QMap>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSettings>
@@ -18,8 +19,11 @@
 #include "app/ViewConnect.h"
 #include "app/ViewTabConfig.h"
 #include "device/DeviceComm.h"
+#include "device/DeviceSequences.h"
 #include "device/DeviceSleep.h"
 #include "device/SupportedModels.h"
+#include "layouts/LayoutRoutines.h"
+#include "layouts/ModelLayouts.h"
 #include "store/DeviceDB.h"
 #include "views/key/ViewTabKey.h"
 #include "views/lcd/DownLoadLoading.h"
@@ -497,9 +501,9 @@ void MainWindow::LoadDevice()
     const DeviceInfo& row = m_connected_devices.at(i);
     g.m_device_type = row.type;
     DeviceComm::GetInst()->setCurrentDevice(row.vid, row.pid, row.product);
-    // The same model keeps its loaded views, unless its read-back was cut
-    // short by an unplug.
-    if (row.type == previous && !m_sync_incomplete)
+    // The same model keeps its loaded views, unless its keyboard may hold
+    // another key map than the store (a read-back or write cut short).
+    if (row.type == previous && !m_unsynced_models.contains(row.type))
         return;
 
     m_view_key->execute_task(102);
@@ -557,7 +561,7 @@ void MainWindow::device_hidplug(int plugged, int vid, int pid, int usage, int us
     // kind as the last one still waiting in the queue adds nothing to it.
     const int task = plugged == 1 ? TaskDeviceAdd : TaskDeviceRemove;
     for (int i = m_task_list.size() - 1; i >= 0; --i) {
-        const int queued = m_task_list.at(i);
+        const int queued = m_task_list.at(i).code;
         if (queued == TaskDeviceAdd || queued == TaskDeviceRemove) {
             if (queued == task)
                 return;
@@ -647,11 +651,13 @@ void MainWindow::run()
             restTicker(-1);
             return;
         }
-        const int task = m_task_list.takeFirst();
-        if (task == TaskDeviceAdd)
+        const QueuedTask task = m_task_list.takeFirst();
+        if (task.code == TaskDeviceAdd)
             trd_DeviceAdd();
-        else if (task == TaskDeviceRemove)
+        else if (task.code == TaskDeviceRemove)
             trd_DeviceRemove();
+        else
+            dropTask(task);
         return;
     }
 
@@ -662,7 +668,23 @@ void MainWindow::run()
         restTicker(since < kNotifyIntervalMs ? int(kNotifyIntervalMs - since) : 1);
         return;
     }
-    switch (m_task_list.takeFirst()) {
+    const QueuedTask task = m_task_list.takeFirst();
+    if (task.code == TaskDeviceAdd) {
+        trd_DeviceAdd();
+        return;
+    }
+    if (task.code == TaskDeviceRemove) {
+        trd_DeviceRemove();
+        return;
+    }
+    // Every other task acts on the keyboard it was made for, or not at all:
+    // an arrival or a removal may have changed the selection meanwhile.
+    if (!reachesItsKeyboard(task)) {
+        dropTask(task);
+        return;
+    }
+    m_current_task = task;
+    switch (task.code) {
     case TaskLoadLayout: trd_LoadLayout(); break;
     case TaskKeyCustomData: trd_SetKeyCustomData(); break;
     case TaskMacroData: trd_SetMacroData(); break;
@@ -671,17 +693,73 @@ void MainWindow::run()
     case TaskResetKeyboard: trd_ResetKeyboard(); break;
     case TaskRestoreFactory: trd_RestoreFactory(); break;
     case TaskTimeSync: trd_TFTTimeSync(2); break;
-    case TaskDeviceAdd: trd_DeviceAdd(); break;
-    case TaskDeviceRemove: trd_DeviceRemove(); break;
     default: break;
     }
 }
 
+QList<int> MainWindow::taskList() const
+{
+    QList<int> codes;
+    for (const QueuedTask& task : m_task_list)
+        codes.append(task.code);
+    return codes;
+}
+
 void MainWindow::queueTask(int task)
 {
-    m_task_list.append(task);
+    QueuedTask queued;
+    queued.code = task;
+    queued.target = selectedKeyboard();
+    queued.layer = GData::GDataInst().m_key_layer;
+    m_task_list.append(queued);
     if (m_thread_task)
         m_thread_task->wake();
+}
+
+DeviceInfo MainWindow::selectedKeyboard() const
+{
+    const GData& g = GData::GDataInst();
+    if (!m_has_device || g.m_device_index < 0 || g.m_device_index >= m_connected_devices.size())
+        return DeviceInfo();
+    return m_connected_devices.at(g.m_device_index);
+}
+
+namespace {
+
+bool sameKeyboard(const DeviceInfo& a, const DeviceInfo& b)
+{
+    return a.type == b.type && a.vid == b.vid && a.pid == b.pid && a.product == b.product;
+}
+
+} // namespace
+
+bool MainWindow::reachesItsKeyboard(const QueuedTask& task)
+{
+    if (!m_has_device || task.target.type == 0 || !sameKeyboard(selectedKeyboard(), task.target))
+        return false;
+    // Unplugged, its removal not yet handled: the handle can never answer.
+    return !DeviceComm::GetInst()->currentDeviceGone();
+}
+
+void MainWindow::dropTask(const QueuedTask& task)
+{
+    // A key assignment or layout already stored for that keyboard never
+    // reached it: its key map is read back when it is next selected.
+    if ((task.code == TaskKeyCustomData || task.code == TaskLoadLayout) && task.target.type != 0)
+        m_unsynced_models.insert(task.target.type);
+    if (task.code != TaskResetKeyboard && task.code != TaskRestoreFactory)
+        return;
+    // Nothing was changed. Still connected but no longer selected: a
+    // keyboard that arrived meanwhile was selected in its place. Otherwise
+    // it has gone (its removal perhaps not yet handled).
+    bool stillConnected = false;
+    for (const DeviceInfo& row : qAsConst(m_connected_devices))
+        stillConnected = stillConnected || sameKeyboard(row, task.target);
+    stillConnected = stillConnected && !sameKeyboard(selectedKeyboard(), task.target);
+    GData& g = GData::GDataInst();
+    const bool restore = task.code == TaskRestoreFactory;
+    const int text = stillConnected ? (restore ? 955 : 954) : (restore ? 953 : 952);
+    showMessage(g.GetLan(text), g.GetLan(restore ? 411 : 410));
 }
 
 void MainWindow::restTicker(int ms)
@@ -752,18 +830,17 @@ void MainWindow::slot_lcdview_task(int task_cmd)
 bool MainWindow::keyboardStillConnected() const
 {
     // A removal waiting in the queue may be this keyboard's.
-    return m_has_device && !m_task_list.contains(TaskDeviceRemove);
+    return m_has_device && !taskList().contains(TaskDeviceRemove);
 }
 
+// A confirmed reset or restore changes the store only when its task runs,
+// for the keyboard it was confirmed for: the store change and the sending
+// go together, and a task that cannot reach its keyboard leaves that
+// keyboard's store as it was.
 void MainWindow::ResetKeybardData()
 {
-    // The store is cleared only for a keyboard that is there to receive the
-    // defaults.
     if (!keyboardStillConnected())
         return;
-    GData& g = GData::GDataInst();
-    DeviceDB::getDBInst()->ResetProfile(g.m_profile);
-    g.m_key_layer = 0;
     queueTask(TaskResetKeyboard);
 }
 
@@ -771,42 +848,112 @@ void MainWindow::RestoreFactory()
 {
     if (!keyboardStillConnected())
         return;
-    DeviceDB::getDBInst()->clearTable();
-    GData::GDataInst().m_key_layer = 0;
-    // The imported animations' rows are gone: the LCD list is loaded again.
-    if (modelHasScreen(GData::GDataInst().m_device_type))
-        m_view_lcd->execute_task(600);
     queueTask(TaskRestoreFactory);
 }
 
 void MainWindow::trd_ResetKeyboard()
 {
     GData& g = GData::GDataInst();
-    m_view_key->execute_task(105);
-    const bool sent = ResetCustomMacroData();
-    showMessage(g.GetLan(sent ? 950 : 952), g.GetLan(410));
+    // Defaults that could not be stored are never sent: the keyboard would
+    // get layers of filler.
+    bool done = false;
+    if (storeFactoryKeyMap(false)) {
+        done = ResetCustomMacroData();
+        noteKeyMapWrite(done);
+    }
+    showMessage(g.GetLan(done ? 950 : 952), g.GetLan(410));
 }
 
 void MainWindow::trd_RestoreFactory()
 {
     GData& g = GData::GDataInst();
-    m_view_key->execute_task(105);
-    m_view_macro->execute_task(200);
-    m_view_config->execute_task(505);
-    const bool sent = ResetCustomMacroData();
-    showMessage(g.GetLan(sent ? 951 : 953), g.GetLan(411));
+    bool done = false;
+    if (storeFactoryKeyMap(true)) {
+        done = ResetCustomMacroData();
+        noteKeyMapWrite(done);
+    }
+    showMessage(g.GetLan(done ? 951 : 953), g.GetLan(411));
+}
+
+bool MainWindow::storeFactoryKeyMap(bool restore)
+{
+    GData& g = GData::GDataInst();
+    DeviceDB* db = DeviceDB::getDBInst();
+    const int profile = g.m_profile;
+    const bool stored = db->runTransaction([&]() {
+        if (restore ? !db->restoreSeedRows() : !db->ResetProfile(profile))
+            return false;
+        g.m_key_layer = 0;
+        // The Key tab writes the model's default assignments into the store
+        // and redraws.
+        m_view_key->execute_task(105);
+        return storeHoldsModelDefaults(profile);
+    });
+    if (!stored) {
+        // Rolled back: the Key tab shows what the store still holds.
+        m_view_key->LoadProfileData(profile);
+        if (modelHasLighting(g.m_device_type))
+            m_view_key->LoadLightModeData();
+        m_view_key->loadKeyData();
+    }
+    if (restore) {
+        m_view_macro->execute_task(200);
+        m_view_config->execute_task(505);
+        // The imported animations' rows may be gone: the list is loaded again.
+        if (modelHasScreen(g.m_device_type))
+            m_view_lcd->execute_task(600);
+    }
+    return stored;
+}
+
+bool MainWindow::storeHoldsModelDefaults(int profile)
+{
+    // The rows the defaults make (a later row of the same key and layer
+    // replacing an earlier one; no row for no key or value 0) against every
+    // row of the profile.
+    QMap<QPair<int, int>, int> expected;
+    const auto defaults =
+        ardel::layouts::defaultAssignments(ardel::layouts::layoutForModelType(GData::GDataInst().m_device_type));
+    for (const KeyboardKey& key : defaults) {
+        if (key.keyvalue != 0 && key.macrovalue != 0)
+            expected.insert(qMakePair(key.keyvalue, key.fnlayer), key.macrovalue);
+    }
+    DeviceDB* db = DeviceDB::getDBInst();
+    int rows = 0;
+    for (int layer = 0; layer < 4; ++layer) {
+        QVector<KeyboardKey*> keys;
+        db->QueryKeyDataInfo(profile, layer, keys);
+        const bool read = db->lastReadOk();
+        bool same = read;
+        for (const KeyboardKey* key : qAsConst(keys)) {
+            const auto it = expected.constFind(qMakePair(key->keyvalue, key->fnlayer));
+            same = same && it != expected.constEnd() && it.value() == key->macrovalue;
+        }
+        rows += keys.size();
+        qDeleteAll(keys);
+        if (!same)
+            return false;
+    }
+    return rows == expected.size() && db->QueryKeyMacroCount() == rows;
+}
+
+void MainWindow::noteKeyMapWrite(bool complete)
+{
+    if (!complete)
+        m_unsynced_models.insert(GData::GDataInst().m_device_type);
 }
 
 void MainWindow::trd_LoadLayout()
 {
     m_view_macro->execute_task(200);
     SetMacroData();
-    ResetCustomMacroData();
+    noteKeyMapWrite(ResetCustomMacroData());
 }
 
 void MainWindow::trd_SetKeyCustomData()
 {
-    SetCustomMacroData();
+    // The layer the assignment was made on, not the one shown now.
+    noteKeyMapWrite(DeviceSequences::SetCustomMacroData(GData::GDataInst().m_profile, m_current_task.layer));
 }
 
 void MainWindow::trd_SetMacroData()

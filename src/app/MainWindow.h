@@ -123,7 +123,7 @@ public:
     static void setProgramEndHook(ProgramEnd end);
 
     // ---- state, for the program's own checks
-    const QList<int>& taskList() const { return m_task_list; }
+    QList<int> taskList() const;
     bool hasDevice() const { return m_has_device; }
     const QVector<DeviceInfo>& allDevices() const { return m_all_devices; }
     const QVector<DeviceInfo>& connectedDevices() const { return m_connected_devices; }
@@ -189,6 +189,34 @@ private:
     bool askQuestion(const QString& text, const QString& title);
     // A keyboard is selected and no removal is waiting.
     bool keyboardStillConnected() const;
+
+    // One queued task and the keyboard it was made for: the row selected
+    // when it was queued, and the key layer then current (a layer write
+    // writes that layer).
+    struct QueuedTask
+    {
+        int code = 0;
+        DeviceInfo target;
+        int layer = 0;
+    };
+    // The selected keyboard's row; a row of type 0 without one.
+    DeviceInfo selectedKeyboard() const;
+    // Whether a task can still reach the keyboard it was made for: that
+    // keyboard is the selected one and its interface has not gone.
+    bool reachesItsKeyboard(const QueuedTask& task);
+    // A task whose keyboard cannot be reached: nothing is sent; a reset or
+    // restore tells the user it was not carried out.
+    void dropTask(const QueuedTask& task);
+    // The store change of a reset (the profile's key rows) or of a factory
+    // restore (every table back to its seed rows), then the model's default
+    // assignments written by the Key tab, as one transaction; the views show
+    // what the store holds afterwards. Whether the store now holds exactly
+    // the model's defaults.
+    bool storeFactoryKeyMap(bool restore);
+    bool storeHoldsModelDefaults(int profile);
+    // After a key-map write: when it did not complete, keyboard and store
+    // may differ, and the model is read back when it is next selected.
+    void noteKeyMapWrite(bool complete);
     // The arrival after its wait: enumerate, select, show.
     void finishArrival();
     // Tells the user, once per plug, of a supported keyboard that this user
@@ -221,13 +249,17 @@ private:
     QVector<DeviceInfo> m_all_devices;
     QVector<DeviceInfo> m_connected_devices;
     bool m_has_device = false;
-    bool m_sync_incomplete = false;   // the last read-back ended with the keyboard gone
+    // Models whose keyboard may hold another key map than the store (a
+    // read-back or key-map write cut short): read back at their next
+    // selection, also of the same model.
+    QSet<int> m_unsynced_models;
     bool m_arrival_waiting = false;   // an arrival is in its wait; the queue is held back
     bool m_arrival_due = false;       // its wait is over
     QSet<QByteArray> m_access_told;   // nodes (path and identity) the user was told cannot be opened
 
     // tasks
-    QList<int> m_task_list;
+    QList<QueuedTask> m_task_list;
+    QueuedTask m_current_task;        // the task being carried out
     int m_last_notify_ms = 0;
     bool m_in_step = false;
     ThreadTask* m_thread_task = nullptr;

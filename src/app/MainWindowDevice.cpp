@@ -49,8 +49,9 @@ void MainWindow::GetDefaultKeyLayout()
         m_thread_task2->stopThread();
     // The store is looked at before anything is read into it; a store that
     // cannot be read gets nothing.
+    const int model = GData::GDataInst().m_device_type;
     if (!checkStore()) {
-        m_sync_incomplete = false;
+        m_unsynced_models.remove(model);
         if (ticking)
             m_thread_task->startThread();
         return;
@@ -59,7 +60,10 @@ void MainWindow::GetDefaultKeyLayout()
     // A keyboard unplugged during the read-back is not synchronised: the
     // next selection of its model reads it back again. Its removal comes as
     // any removal does.
-    m_sync_incomplete = result == DeviceSequences::ReadBack::Gone;
+    if (result == DeviceSequences::ReadBack::Gone)
+        m_unsynced_models.insert(model);
+    else
+        m_unsynced_models.remove(model);
     if (result == DeviceSequences::ReadBack::Failed) {
         QMessageBox::information(this, QStringLiteral("data synchronization"),
                                  QStringLiteral("Data synchronization failed, please reopen the software"),

@@ -187,38 +187,61 @@ void ViewTabConfig::slot_combox_language_index(int index)
 
 namespace {
 
-// The selected keyboard, as a text that differs for every other selection;
-// empty without one.
+// A keyboard row as a text that differs for every other keyboard.
+QString keyboardText(const DeviceInfo& row)
+{
+    return QStringLiteral("%1:%2:%3:%4").arg(row.type).arg(row.vid).arg(row.pid).arg(row.product);
+}
+
+// The selected keyboard as such a text; empty without one.
 QString selectedKeyboard()
 {
     const GData& g = GData::GDataInst();
     if (g.m_device_type == 0 || g.m_device_index < 0 || g.m_device_index >= g.m_devices.size())
         return QString();
-    const DeviceInfo& row = g.m_devices.at(g.m_device_index);
-    return QStringLiteral("%1:%2:%3:%4").arg(row.type).arg(row.vid).arg(row.pid).arg(row.product);
+    return keyboardText(g.m_devices.at(g.m_device_index));
 }
 
 } // namespace
 
-bool ViewTabConfig::confirmForSelectedKeyboard(const QString& text, const QString& title)
+bool ViewTabConfig::confirmForSelectedKeyboard(const QString& text, const QString& title, int ignoredText,
+                                               int resultTitle)
 {
     // The keyboard may go (or another be selected) while the question is
     // open: the answer holds only for the keyboard it was asked about.
     const QString asked = selectedKeyboard();
-    return showMessage(text, title) == 1 && !asked.isEmpty() && selectedKeyboard() == asked;
+    if (showMessage(text, title) != 1 || asked.isEmpty())
+        return false;
+    const QString now = selectedKeyboard();
+    if (now == asked)
+        return true;
+    // Still connected, yet no longer selected: a keyboard that arrived
+    // meanwhile was selected in its place. The user is told why the YES
+    // did nothing (a keyboard that has gone shows the connection page).
+    GData& g = GData::GDataInst();
+    for (const DeviceInfo& row : qAsConst(g.m_devices)) {
+        if (keyboardText(row) == asked) {
+            auto* box = new UIMessageBox(this);
+            box->setMsgInfo(g.GetLan(ignoredText), g.GetLan(resultTitle), 1);
+            box->exec();
+            delete box;
+            break;
+        }
+    }
+    return false;
 }
 
 void ViewTabConfig::slot_click_resetkb()
 {
     GData& g = GData::GDataInst();
-    if (confirmForSelectedKeyboard(g.GetLan(80), g.GetLan(81)))
+    if (confirmForSelectedKeyboard(g.GetLan(80), g.GetLan(81), 954, 410))
         emit signal_configview_task(501);
 }
 
 void ViewTabConfig::slot_click_restore_factory()
 {
     GData& g = GData::GDataInst();
-    if (confirmForSelectedKeyboard(g.GetLan(82), g.GetLan(83)))
+    if (confirmForSelectedKeyboard(g.GetLan(82), g.GetLan(83), 955, 411))
         emit signal_configview_task(502);
 }
 

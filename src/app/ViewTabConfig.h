@@ -51,8 +51,10 @@ public slots:
 
 private:
     // Asks (YES/NO); true for YES when the keyboard selected when asking is
-    // still the selected one.
-    bool confirmForSelectedKeyboard(const QString& text, const QString& title);
+    // still the selected one. When another keyboard has been selected in its
+    // place, the YES is ignored and text ignoredText (titled resultTitle)
+    // says so.
+    bool confirmForSelectedKeyboard(const QString& text, const QString& title, int ignoredText, int resultTitle);
 
     void showSettingRows(bool show);
     static void selectByData(QComboBox* box, int value);

@@ -621,18 +621,23 @@ bool DeviceDB::seedMacroSlots()
 
 void DeviceDB::clearTable()
 {
+    restoreSeedRows();
+}
+
+bool DeviceDB::restoreSeedRows()
+{
     Savepoint sp(*this, "factory_reset");
     if (!sp.ok())
-        return;
+        return false;
     for (const char* table : kClearedTables) {
         if (!run(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
-            return;
+            return false;
     }
     if (!run(QStringLiteral("DELETE FROM sqlite_sequence")))
-        return;
+        return false;
     if (!seedRows())
-        return;
-    sp.commit();
+        return false;
+    return sp.commit();
 }
 
 void DeviceDB::setDefaultProfile(QString name)

@@ -55,6 +55,9 @@ public:
     void createTable();
     void initDatabase();
     void clearTable();
+    // clearTable, telling whether the store is back at its seed rows; on
+    // failure it keeps everything it held.
+    bool restoreSeedRows();
     void setDefaultProfile(QString name);
     qint64 InserMacroData(QString name);
 

@@ -26,6 +26,8 @@
 #include "device/DeviceComm.h"
 #include "device/DeviceSequences.h"
 #include "device/HidPlug.h"
+#include "device/ProtocolData.h"
+#include "store/DeviceDB.h"
 
 namespace apptest {
 
@@ -176,6 +178,31 @@ inline QVector<int> devicesThatGot(int command)
     for (const VLogEntry& e : VirtualKeyboard::instance().log()) {
         if (e.command() == command && !out.contains(e.device))
             out.append(e.device);
+    }
+    return out;
+}
+
+// Where the store of the selected model and a keyboard disagree on the key
+// map, as "layer:position" texts for the positions that carry a key (none:
+// they agree).
+inline QStringList keyMapDifferences(int device)
+{
+    QStringList out;
+    const ProtocolData* vocab = ProtocolData::getInst();
+    for (int layer = 0; layer < 4; ++layer) {
+        QVector<KeyboardKey*> keys;
+        DeviceDB::getDBInst()->QueryKeyDataInfo(1, layer, keys);
+        const QByteArray stored = DeviceSequences::buildLayerImage(keys);
+        qDeleteAll(keys);
+        QByteArray held;
+        {
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            held = VirtualKeyboard::instance().firmware(device)->layers[layer];
+        }
+        for (int i = 0; i < ardel::test::kLayerImageSize; ++i) {
+            if (vocab->GetKeyCodeByIndex(i) != 0 && stored.at(i) != held.at(i))
+                out << QStringLiteral("%1:%2").arg(layer).arg(i);
+        }
     }
     return out;
 }

@@ -16,6 +16,8 @@
 #include <atomic>
 
 #include "app/ThreadTask.h"
+#include "device/ProtocolData.h"
+#include "device/SupportedModels.h"
 #include "device/DeviceSleep.h"
 #include "app/ViewTabConfig.h"
 #include "layouts/ModelLayouts.h"
@@ -34,7 +36,9 @@ namespace {
 
 constexpr int kArdel65 = 1;
 constexpr int kArdel75 = 3;
+constexpr int kArdel80 = 5;
 constexpr int kArdel100 = 8;
+constexpr int kArdel65V2 = 11;
 
 int rowsOfProfile1()
 {
@@ -73,6 +77,49 @@ QVector<int> commandsSent()
     for (const auto& c : ardel::test::sentCommands())
         out.append(c.first);
     return out;
+}
+
+// Every key row and configuration value in the store file of a model, read
+// over a connection of its own.
+QStringList storeFileRows(int type)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(ardel::test::appDataDir() + QLatin1Char('/')
+                           + QString::fromUtf8(supportedModelByType(type)->database) + QStringLiteral(".db"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT profile, keyvalue, fnlayer, macrotype, macrovalue FROM t_key_data "
+                                  "ORDER BY profile, fnlayer, keyvalue, key_id"));
+            while (q.next())
+                rows << QStringLiteral("key %1 %2 %3 %4 %5")
+                            .arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt())
+                            .arg(q.value(3).toInt()).arg(q.value(4).toInt());
+            q.exec(QStringLiteral("SELECT profile, key, value FROM t_configdata ORDER BY profile, key"));
+            while (q.next())
+                rows << QStringLiteral("config %1 %2 %3")
+                            .arg(q.value(0).toInt()).arg(q.value(1).toString(), q.value(2).toString());
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return rows;
+}
+
+QVector<int> commandsTo(int device)
+{
+    QVector<int> out;
+    for (const auto& c : ardel::test::sentCommands(device))
+        out.append(c.first);
+    return out;
+}
+
+QByteArray layersOf(int device)
+{
+    std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+    const auto* fw = VirtualKeyboard::instance().firmware(device);
+    return fw->layers[0] + fw->layers[1] + fw->layers[2] + fw->layers[3];
 }
 
 } // namespace
@@ -459,11 +506,12 @@ private slots:
         else
             cfg->slot_click_resetkb();
         QCOMPARE(w.taskList(), QList<int>({restore ? 14 : 13}));
-        // The store changes at once.
-        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 2), 0);
-        QCOMPARE(GData::GDataInst().m_key_layer, 0);
+        // The store changes with the sending, when the task runs.
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 2), 0x05);
 
         w.run();
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 2), 0);
+        QCOMPARE(GData::GDataInst().m_key_layer, 0);
         QVERIFY(w.taskList().isEmpty());
         QCOMPARE(rowsOfProfile1(), defaults);
         QCOMPARE(w.viewKey()->currentLayer(), 0);
@@ -575,6 +623,192 @@ private slots:
         QCOMPARE(answer.seen.size(), 1);
         QCOMPARE(answer.seen[0].text,
                  QStringLiteral("Keyboard Reset Failed! Please reconnect the keyboard and try again."));
+    }
+
+    void actionsDuringAnArrivalReachTheirKeyboard_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("arriving");
+        QTest::addColumn<bool>("answeredAfterTheArrival");
+        // The Ardel80 comes before the Ardel100 in the model table and is
+        // selected when it arrives; the Ardel65V2 comes after it.
+        for (const char* action : {"reset", "restore", "key", "sleep"}) {
+            QTest::addRow("%s, arriving before", action) << QString::fromLatin1(action) << kArdel80 << false;
+            QTest::addRow("%s, arriving after", action) << QString::fromLatin1(action) << kArdel65V2 << false;
+        }
+        QTest::newRow("reset, answered after the arrival") << "reset" << kArdel80 << true;
+        QTest::newRow("restore, answered after the arrival") << "restore" << kArdel80 << true;
+    }
+
+    void actionsDuringAnArrivalReachTheirKeyboard()
+    {
+        // The arrival's two seconds run on their timer, with the ticker, as
+        // in the program; the user acts on the Ardel100 meanwhile.
+        QFETCH(QString, action);
+        QFETCH(int, arriving);
+        QFETCH(bool, answeredAfterTheArrival);
+        const bool question = action == QLatin1String("reset") || action == QLatin1String("restore");
+        const bool restore = action == QLatin1String("restore");
+        const bool before = arriving == kArdel80;
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        const int own = f.ids.first();
+        ViewTabKey* key = w.viewKey();
+        // Keyboard and store hold an assignment of their own on layer 1.
+        key->slot_keylayer_leftbuttondown(1);
+        storeAssignment(0x04, 1, 0x05);
+        w.slot_keyview_task(107);
+        f.drain();
+        key->slot_keylayer_leftbuttondown(0);
+        QVERIFY(keyMapDifferences(own).isEmpty());
+        const QStringList ownStore = storeFileRows(kArdel100);
+        const QByteArray ownLayers = layersOf(own);
+        ardel::setDeviceSleepHook({});
+        QVERIFY(w.tickerRunning());
+
+        int other = 0;
+        QByteArray otherLayers;
+        auto plugOther = [&]() {
+            other = f.plug(arriving);
+            otherLayers = layersOf(other);
+        };
+        ModalAnswerer answer({1});
+        VirtualKeyboard::instance().clearLog();
+        if (question) {
+            // YES half a second after the plug, or once the arrival is over.
+            answer.holdPolls = answeredAfterTheArrival ? 700 : 100;
+            bool waitingAtTheAnswer = false;
+            answer.onOpen = [&](QDialog*) {
+                if (!other)
+                    plugOther();
+            };
+            QTimer probe;
+            QObject::connect(&probe, &QTimer::timeout, [&]() { waitingAtTheAnswer = w.arrivalWaiting(); });
+            probe.start(5);
+            if (restore)
+                w.viewConfig()->slot_click_restore_factory();
+            else
+                w.viewConfig()->slot_click_resetkb();
+            probe.stop();
+            QCOMPARE(waitingAtTheAnswer, !answeredAfterTheArrival);
+        } else {
+            plugOther();
+            QTRY_VERIFY(w.arrivalWaiting());
+            if (action == QLatin1String("key")) {
+                key->slot_keylayer_leftbuttondown(2);
+                KeyboardKey k;
+                k.macrotype = 2;
+                k.macrovalue = 0x06;
+                key->slot_keyboard_mousePressKey(0x04);
+                key->addKeyMacro(k);
+                key->slot_keylayer_leftbuttondown(3);
+            } else {
+                w.viewConfig()->sleepTimeBox()->setCurrentIndex(3);
+            }
+            QVERIFY(w.arrivalWaiting());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w.arrivalWaiting() && w.taskList().isEmpty(), 10000);
+        const int messages = question ? 2 : 0;
+        QTRY_COMPARE(answer.seen.size(), messages);
+        QTRY_COMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
+        QCOMPARE(w.connectedDevices().size(), 2);
+        QCOMPARE(GData::GDataInst().m_device_type, before ? kArdel80 : kArdel100);
+
+        // The arriving keyboard gets nothing of the action: at most its own
+        // read-back, when it is selected.
+        QVERIFY(!commandsTo(other).contains(0x18));
+        QCOMPARE(layersOf(other), otherLayers);
+        QCOMPARE(commandsTo(other).contains(0x10), before);
+        const QVector<int> own_commands = commandsTo(own);
+        if (before) {
+            // Nothing reached the Ardel100; a reset or restore left its store
+            // as it was and said why.
+            QVERIFY(own_commands.isEmpty());
+            QCOMPARE(layersOf(own), ownLayers);
+            QVERIFY(keyMapDifferences(other).isEmpty());
+            if (question) {
+                QCOMPARE(storeFileRows(kArdel100), ownStore);
+                QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 955 : 954));
+                QCOMPARE(answer.seen[1].title, restore ? QStringLiteral("Factory Restore")
+                                                      : QStringLiteral("Reset Keyboard"));
+            }
+            // Selected again, the Ardel100's store holds what it holds.
+            w.switchNextDevice();
+            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+            QVERIFY(keyMapDifferences(own).isEmpty());
+        } else {
+            const int position = ProtocolData::getInst()->GetCustomKeyIndex(0x04);
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            const auto* fw = VirtualKeyboard::instance().firmware(own);
+            if (question) {
+                QCOMPARE(own_commands.count(0x11), 4);
+                QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 951 : 950));
+                QCOMPARE(fw->layers[1].at(position), char(0x03));
+            } else if (action == QLatin1String("key")) {
+                // The layer the assignment was made on, though layer 3 is
+                // shown when the write runs.
+                QCOMPARE(commandParams(0x11, own), QVector<int>({2}));
+                QCOMPARE(fw->layers[2].at(position), char(0x06));
+            } else {
+                QCOMPARE(own_commands, QVector<int>({0x18, 0x17, 0x02}));
+                QCOMPARE(fw->settings.bytes.at(6), char(3));
+            }
+        }
+        if (!before)
+            QVERIFY(keyMapDifferences(own).isEmpty());
+    }
+
+    void aResetTheStoreRefusesSendsNothing_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("reset") << false;
+        QTest::newRow("restore") << true;
+    }
+
+    void aResetTheStoreRefusesSendsNothing()
+    {
+        // The store takes deletes but refuses every new key row: the old
+        // rows stay, no layer of filler goes to the keyboard, and the user
+        // is told the reset failed.
+        QFETCH(bool, restore);
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        const int id = f.ids.first();
+        ViewTabConfig* cfg = w.viewConfig();
+        storeAssignment(0x04, 0, 0x05);
+        w.slot_keyview_task(107);
+        cfg->sleepTimeBox()->setCurrentIndex(3);
+        f.drain();
+        w.viewKey()->execute_task(101);
+        QCOMPARE(w.viewKey()->legends().value(0x04), QStringLiteral("custom"));
+        const QStringList before = storeFileRows(kArdel100);
+        const QByteArray layers = layersOf(id);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(ardel::test::appDataDir() + QStringLiteral("/ardel100-v2.db"));
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE INSERT ON t_key_data BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+        ModalAnswerer answer({1});
+        VirtualKeyboard::instance().clearLog();
+        if (restore)
+            w.viewConfig()->slot_click_restore_factory();
+        else
+            w.viewConfig()->slot_click_resetkb();
+        f.drain();
+        QCOMPARE(answer.seen.size(), 2);
+        QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 953 : 952));
+        QVERIFY(commandsSent().isEmpty());
+        QCOMPARE(layersOf(id), layers);
+        QCOMPARE(storeFileRows(kArdel100), before);
+        // The tabs show what the store still holds.
+        QCOMPARE(w.viewKey()->legends().value(0x04), QStringLiteral("custom"));
+        QCOMPARE(cfg->sleepTimeBox()->currentIndex(), 3);
+        QVERIFY(keyMapDifferences(id).isEmpty());
     }
 
     void configRows_data()

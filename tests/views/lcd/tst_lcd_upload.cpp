@@ -467,9 +467,11 @@ private slots:
         QCOMPARE(w.viewLcd()->gifList()->items.size(), 3);
         apptest::ModalAnswerer answer;
         w.slot_configview_task(502);
+        // The store changes when the task runs.
+        QCOMPARE(w.viewLcd()->gifList()->items.size(), 3);
+        f.drain();
         QCOMPARE(w.viewLcd()->gifList()->items.size(), 2);
         QCOMPARE(w.viewLcd()->gifPath(), QStringLiteral(":/theme/theme1/led/ardel100/0.gif"));
-        f.drain();
     }
 };
 

@@ -1,0 +1,214 @@
+// Device sequences cut short by an unplug: every sequence is cut after each
+// of its transfers in turn, then its keyboard is plugged back in. Whatever
+// the cut, nothing crashes, no message claims a success, and once the
+// keyboard is back, store and keyboard agree on the key map.
+
+#include "AppTestUtil.h"
+
+#include <QImage>
+
+#include "GifWriter.h"
+#include "app/ThreadTask.h"
+#include "app/ViewTabConfig.h"
+#include "views/key/ViewTabKey.h"
+#include "views/lcd/ViewTabLCD.h"
+
+using namespace apptest;
+
+namespace {
+
+constexpr int kArdel100 = 8;
+
+// A one-frame animation of the Ardel100's screen size: an upload of a few
+// pages.
+QString smallAnimation()
+{
+    const QString path = ardel::test::appDataDir() + QStringLiteral("/one-frame.gif");
+    QImage frame(135, 240, QImage::Format_ARGB32);
+    frame.fill(QColor(200, 40, 90));
+    ardel::gif::write(path, ardel::gif::framesWithDelay({frame}, 100));
+    return path;
+}
+
+int transfers(int device)
+{
+    std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+    return VirtualKeyboard::instance().firmware(device)->transfers;
+}
+
+void vanishAfter(int device, int k)
+{
+    std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+    VirtualKeyboard::instance().firmware(device)->vanishAfter = k;
+}
+
+// One keyboard, its window (the test takes the dispatcher's steps), and an
+// assignment of its own on layer 1 in store and keyboard.
+struct CutFixture
+{
+    explicit CutFixture(int cutAfter = 0) : shell({kArdel100}, false)
+    {
+        id = shell.ids.first();
+        if (cutAfter > 0)
+            vanishAfter(id, cutAfter);
+        shell.createWindow();
+        w = shell.window.get();
+        w->ticker()->stopThread();
+    }
+
+    void ownAssignment(int value = 0x05)
+    {
+        ViewTabKey* key = w->viewKey();
+        key->slot_keylayer_leftbuttondown(1);
+        KeyboardKey k;
+        k.macrotype = 2;
+        k.macrovalue = value;
+        key->slot_keyboard_mousePressKey(0x04);
+        key->addKeyMacro(k);
+        shell.drain();
+        key->slot_keylayer_leftbuttondown(0);
+    }
+
+    ShellFixture shell;
+    MainWindow* w = nullptr;
+    int id = 0;
+};
+
+} // namespace
+
+class TestAppInterrupted : public QObject
+{
+    Q_OBJECT
+
+    // Makes the store differ from the keyboard where the sequence changes
+    // it (by a value that differs from run to run), then runs the sequence
+    // to its end.
+    static void runSequence(const QString& sequence, CutFixture& f, int run)
+    {
+        const int value = 0x06 + run % 16;
+        MainWindow& w = *f.w;
+        ViewTabKey* key = w.viewKey();
+        if (sequence == QLatin1String("layer write")) {
+            key->slot_keylayer_leftbuttondown(2);
+            KeyboardKey k;
+            k.macrotype = 2;
+            k.macrovalue = value;
+            key->slot_keyboard_mousePressKey(0x05);
+            key->addKeyMacro(k);
+        } else if (sequence == QLatin1String("layout import")) {
+            KeyboardKey k;
+            k.profile = 1;
+            k.keyvalue = 0x06;
+            k.fnlayer = 3;
+            k.macrotype = 2;
+            k.macrovalue = value;
+            QVERIFY(DeviceDB::getDBInst()->InsertKeyData(k) > 0);
+            w.slot_keyview_task(106);
+        } else if (sequence == QLatin1String("reset")) {
+            w.viewConfig()->slot_click_resetkb();
+        } else if (sequence == QLatin1String("restore")) {
+            w.viewConfig()->slot_click_restore_factory();
+        } else if (sequence == QLatin1String("macro write")) {
+            w.slot_macroview_task(201);
+        } else if (sequence == QLatin1String("lighting")) {
+            w.slot_keyview_task(109);
+        } else if (sequence == QLatin1String("settings")) {
+            w.slot_configview_task(504);
+        } else if (sequence == QLatin1String("clock sync")) {
+            w.slot_lcdview_task(602);
+        } else if (sequence == QLatin1String("upload")) {
+            w.viewLcd()->PlayGIF(smallAnimation());
+            w.slot_lcdview_task(603);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.uploadInProgress(), 20000);
+        }
+        f.shell.drain();
+    }
+
+private slots:
+    void aCutSequenceLeavesStoreAndKeyboardAgreeing_data()
+    {
+        // tests/app/CMakeLists.txt runs these rows as three tests: a new row
+        // goes there too.
+        QTest::addColumn<QString>("sequence");
+        for (const char* sequence : {"read-back", "layer write", "layout import", "reset", "restore", "macro write",
+                                     "lighting", "settings", "clock sync", "upload"})
+            QTest::newRow(sequence) << QString::fromLatin1(sequence);
+    }
+
+    void aCutSequenceLeavesStoreAndKeyboardAgreeing()
+    {
+        QFETCH(QString, sequence);
+        const bool readBack = sequence == QLatin1String("read-back");
+        const QStringList successes = {GData::GDataInst().GetLan(950), GData::GDataInst().GetLan(951)};
+
+        // After a cut: its removal, then the same keyboard plugged back in.
+        auto plugBackAndCheck = [&](CutFixture& f, const ModalAnswerer& answer, const QByteArray& where) {
+            MainWindow& w = *f.w;
+            QVERIFY2(!VirtualKeyboard::instance().isPlugged(f.id), where);
+            ardel::hotplug::pollNow();
+            f.shell.drain();
+            QVERIFY2(!w.hasDevice(), where);
+            VirtualKeyboard::instance().replug(f.id);
+            ardel::hotplug::pollNow();
+            f.shell.drain();
+            QVERIFY2(w.hasDevice(), where);
+            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+            for (const SeenDialog& seen : answer.seen)
+                QVERIFY2(!successes.contains(seen.text), where + ": " + seen.text.toUtf8());
+            QCOMPARE(f.shell.readBackFailures, 0);
+            const QStringList differences = keyMapDifferences(f.id);
+            QVERIFY2(differences.isEmpty(), where + ": " + differences.join(QLatin1Char(' ')).toUtf8());
+        };
+
+        if (readBack) {
+            // The read-back of a starting window: counted once, then cut.
+            int count = 0;
+            {
+                CutFixture f;
+                count = transfers(f.id);
+                QVERIFY(keyMapDifferences(f.id).isEmpty());
+            }
+            QVERIFY2(count > 1, qPrintable(QString::number(count)));
+            for (int k = 1; k < count; ++k) {
+                CutFixture f(k);
+                ModalAnswerer answer({1});
+                plugBackAndCheck(f, answer, "read-back cut after transfer " + QByteArray::number(k));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            return;
+        }
+
+        // One window throughout: the sequence once whole, to count its
+        // transfers, then cut after each of them in turn, the keyboard
+        // plugged back in after every cut.
+        CutFixture f;
+        f.ownAssignment();
+        ModalAnswerer answer({1});
+        const int before = transfers(f.id);
+        runSequence(sequence, f, 0);
+        const int count = transfers(f.id) - before;
+        if (sequence == QLatin1String("reset") || sequence == QLatin1String("restore")) {
+            QCOMPARE(answer.seen.size(), 2);
+            QVERIFY(successes.contains(answer.seen[1].text));
+        }
+        QVERIFY(keyMapDifferences(f.id).isEmpty());
+        QVERIFY2(count > 1, qPrintable(QString::number(count)));
+
+        for (int k = 1; k < count; ++k) {
+            // A reset or restore writes over a keyboard that no longer holds
+            // the defaults.
+            if (sequence == QLatin1String("reset") || sequence == QLatin1String("restore"))
+                f.ownAssignment(0x06 + k % 16);
+            answer.seen.clear();
+            vanishAfter(f.id, k);
+            runSequence(sequence, f, k);
+            plugBackAndCheck(f, answer, sequence.toUtf8() + " cut after transfer " + QByteArray::number(k));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+};
+
+ARDEL_TEST_MAIN(TestAppInterrupted)
+#include "tst_app_interrupted.moc"
