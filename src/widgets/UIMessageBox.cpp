@@ -58,7 +58,9 @@ void UIMessageBox::setMsgInfo(QString text, QString title, int type)
     m_title->setText(title);
     m_title->show();
 
-    m_text = makeLabel(this, white, QRect(QPoint(cx - 150, 60), QPoint(cx + 149, 119)));
+    // The text takes the room between the title and the buttons: four lines
+    // of the program's font at 96 dpi.
+    m_text = makeLabel(this, white, QRect(QPoint(cx - 150, 40), QPoint(cx + 149, 155)));
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setText(text);
     m_text->setWordWrap(true);

@@ -202,7 +202,7 @@ private slots:
         QVERIFY(holder.waitForFinished(20000));
 
         QCOMPARE(answer.seen.size(), 1);
-        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("Settings file locked by another program")));
+        QVERIFY(answer.seen[0].text.startsWith(QStringLiteral("Settings file locked elsewhere")));
         QVERIFY(answer.seen[0].text.contains(ardel::shownPath(path)));
         QCOMPARE(readRequests(), 0);
         QVERIFY(asideFiles(path).isEmpty());

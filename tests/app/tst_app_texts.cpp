@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "app/ViewConnect.h"
 #include "app/ViewTabConfig.h"
+#include "widgets/UIMessageBox.h"
 
 #include <QLabel>
 
@@ -110,6 +111,64 @@ private slots:
             QCOMPARE(line->height(), 36);
         }
         g.SetLanguageLCID(before ? before : 1033);
+    }
+
+    // The program's own messages, with the longest things they name, fit the
+    // message box's text area in both languages: a cut line loses the advice.
+    void messagesFitTheirBox_data()
+    {
+        QTest::addColumn<int>("lcid");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("args");
+        const QString store = QStringLiteral("~/.local/share/ArdelKeyboard/ardel75v2-v2.db");
+        const QString lock = QStringLiteral("~/.local/share/ArdelKeyboard/ardel-keyboard.lock");
+        const QString node = QStringLiteral("/dev/hidraw12");
+        const QString host = QStringLiteral("workstation-02");
+        struct Row
+        {
+            int number;
+            QStringList args;
+        };
+        const Row rows[] = {
+            {952, {}}, {953, {}}, {954, {}}, {955, {}},
+            {1231, {store}}, {1232, {store}}, {1233, {store}}, {1234, {store}}, {1235, {lock}},
+            {1240, {}}, {1241, {}}, {1242, {}}, {1243, {}}, {1244, {}}, {1245, {}}, {1246, {}},
+            {1250, {}}, {1251, {}}, {1260, {}}, {1261, {}}, {1262, {}},
+            {1270, {node}}, {1274, {host, lock}}, {1275, {store}}, {1276, {store}}, {1281, {}},
+        };
+        for (int lcid : {1033, 2052})
+            for (const Row& row : rows)
+                QTest::addRow("%d %d", lcid, row.number) << lcid << row.number << row.args;
+    }
+
+    void messagesFitTheirBox()
+    {
+        QFETCH(int, lcid);
+        QFETCH(int, number);
+        QFETCH(QStringList, args);
+        ardel::registerFonts();
+        GData& g = GData::GDataInst();
+        const int before = g.m_lcid;
+        g.SetLanguageLCID(lcid);
+        QString text = g.GetLan(number);
+        for (const QString& arg : qAsConst(args))
+            text = text.arg(arg);
+        g.SetLanguageLCID(before ? before : 1033);
+        QVERIFY(!text.isEmpty());
+
+        UIMessageBox box;
+        box.setMsgInfo(text, QStringLiteral("Ardel Keyboard"), 1);
+        QLabel* label = nullptr;
+        for (QLabel* l : box.findChildren<QLabel*>())
+            if (l->text() == text)
+                label = l;
+        QVERIFY(label);
+        label->ensurePolished();
+        const QRect needed = QFontMetrics(label->font()).boundingRect(
+            QRect(0, 0, label->width(), 10000), Qt::AlignCenter | Qt::TextWordWrap, text);
+        QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4: %5").arg(needed.width()).arg(needed.height())
+                                .arg(label->width()).arg(label->height()).arg(text)));
     }
 
     void numbersAskedWhileRunningAreInBothTables()

@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(title->alignment(), Qt::Alignment(Qt::AlignCenter));
         QLabel* text = labelWithText(&box, longText);
         QVERIFY(text);
-        QCOMPARE(text->geometry(), QRect(QPoint(40, 60), QPoint(339, 119)));
+        QCOMPARE(text->geometry(), QRect(QPoint(40, 40), QPoint(339, 155)));
         QVERIFY(text->wordWrap());
         QCOMPARE(text->alignment(), Qt::Alignment(Qt::AlignCenter));
     }
