@@ -449,7 +449,10 @@ private slots:
         QElapsedTimer t;
         t.start();
         f.window.reset();
-        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+        // A resting ticker rests until woken: a close that did not wake it
+        // would never end. The bound leaves room for tearing the window down
+        // under the sanitizer on a busy machine (over half a second seen).
+        QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
         // The hot-plug callback went with the window: a later notice reaches
         // nothing (a dangling context would be caught by the sanitizer).
         f.plug(8);
