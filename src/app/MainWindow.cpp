@@ -31,6 +31,7 @@
 #include "widgets/CustomArea.h"
 #include "widgets/DarkBackground.h"
 #include "widgets/MButton.h"
+#include "widgets/TaskCodes.h"
 #include "widgets/UIMessageBox.h"
 #include "widgets/WindowDrag.h"
 #include "widgets/tabButton.h"
@@ -46,20 +47,6 @@ constexpr quint64 kNotifyIntervalMs = 300;
 // More than the HID backend queues for one interface (32).
 constexpr int kNotifyReportsPerPoll = 64;
 constexpr qint64 kStampRange = qint64(1) << 24;
-
-// Queued tasks.
-enum Task {
-    TaskLoadLayout = 4,
-    TaskKeyCustomData = 5,
-    TaskMacroData = 7,
-    TaskLightMode = 9,
-    TaskKeyboardData = 11,
-    TaskResetKeyboard = 13,
-    TaskRestoreFactory = 14,
-    TaskTimeSync = 15,
-    TaskDeviceAdd = 19,
-    TaskDeviceRemove = 20,
-};
 
 MainWindow::WallClock& wallClock()
 {
@@ -129,7 +116,6 @@ MainWindow::~MainWindow()
         m_thread_task2 = nullptr;
     }
     m_all_devices.clear();
-    m_connected_devices.clear();
     m_task_list.clear();
 }
 
@@ -379,13 +365,13 @@ void MainWindow::SwitchLanguage()
     m_btn_tab_lcd->setToolTip(g.GetLan(905));
     m_btn_tab_config->setToolTip(g.GetLan(23));
     if (m_view_key)
-        m_view_key->execute_task(110);
+        m_view_key->execute_task(TaskCode::KeyLanguage);
     if (m_view_macro)
-        m_view_macro->execute_task(202);
+        m_view_macro->execute_task(TaskCode::MacroLanguage);
     if (m_view_lcd)
-        m_view_lcd->execute_task(601);
+        m_view_lcd->execute_task(TaskCode::LcdLanguage);
     if (m_view_config)
-        m_view_config->execute_task(503);
+        m_view_config->execute_task(TaskCode::ConfigLanguage);
     if (m_view_connect)
         m_view_connect->resetLanguage();
 }
@@ -396,7 +382,7 @@ void MainWindow::SwitchLanguage()
 void MainWindow::InitData()
 {
     LoadAllDeviceInfo();
-    m_view_key->execute_task(100);
+    m_view_key->execute_task(TaskCode::KeyTestBoard);
     UpdateDeviceList();
     UpdateDeviceState();
     tellMissingAccess();
@@ -440,7 +426,6 @@ void MainWindow::UpdateDeviceList()
         if (dc->getDeviceStatus(row.vid, row.pid, row.product) != -1)
             m_connected_devices.append(row);
     }
-    GData::GDataInst().m_devices = m_connected_devices;
     m_has_device = !m_connected_devices.isEmpty();
 }
 
@@ -488,17 +473,12 @@ void MainWindow::LoadDevice()
 {
     GData& g = GData::GDataInst();
     const int previous = g.m_device_type;
-    if (m_connected_devices.isEmpty()) {
+    const DeviceInfo* selected = g.clampDeviceIndex();
+    if (!selected) {
         g.m_device_type = 0;
         return;
     }
-    int i = g.m_device_index;
-    if (i < 0)
-        i = 0;
-    if (i >= m_connected_devices.size())
-        i = m_connected_devices.size() - 1;
-    g.m_device_index = i;
-    const DeviceInfo& row = m_connected_devices.at(i);
+    const DeviceInfo& row = *selected;
     g.m_device_type = row.type;
     DeviceComm::GetInst()->setCurrentDevice(row.vid, row.pid, row.product);
     // The same model keeps its loaded views, unless its keyboard may hold
@@ -506,12 +486,12 @@ void MainWindow::LoadDevice()
     if (row.type == previous && !m_unsynced_models.contains(row.type))
         return;
 
-    m_view_key->execute_task(102);
-    m_view_macro->execute_task(200);
-    m_view_config->execute_task(505);
+    m_view_key->execute_task(TaskCode::KeyLoadDevice);
+    m_view_macro->execute_task(TaskCode::MacroReload);
+    m_view_config->execute_task(TaskCode::ConfigReloadSettings);
     if (modelHasScreen(g.m_device_type)) {
         m_btn_tab_lcd->show();
-        m_view_lcd->execute_task(600);
+        m_view_lcd->execute_task(TaskCode::LcdLoadModel);
     } else {
         m_btn_tab_lcd->hide();
         m_view_lcd->hide();
@@ -559,10 +539,10 @@ void MainWindow::device_hidplug(int plugged, int vid, int pid, int usage, int us
         return;
     // Each arrival and removal enumerates everything: a notice of the same
     // kind as the last one still waiting in the queue adds nothing to it.
-    const int task = plugged == 1 ? TaskDeviceAdd : TaskDeviceRemove;
+    const int task = plugged == 1 ? TaskCode::DeviceAdd : TaskCode::DeviceRemove;
     for (int i = m_task_list.size() - 1; i >= 0; --i) {
         const int queued = m_task_list.at(i).code;
-        if (queued == TaskDeviceAdd || queued == TaskDeviceRemove) {
+        if (queued == TaskCode::DeviceAdd || queued == TaskCode::DeviceRemove) {
             if (queued == task)
                 return;
             break;
@@ -652,9 +632,9 @@ void MainWindow::run()
             return;
         }
         const QueuedTask task = m_task_list.takeFirst();
-        if (task.code == TaskDeviceAdd)
+        if (task.code == TaskCode::DeviceAdd)
             trd_DeviceAdd();
-        else if (task.code == TaskDeviceRemove)
+        else if (task.code == TaskCode::DeviceRemove)
             trd_DeviceRemove();
         else
             dropTask(task);
@@ -669,11 +649,11 @@ void MainWindow::run()
         return;
     }
     const QueuedTask task = m_task_list.takeFirst();
-    if (task.code == TaskDeviceAdd) {
+    if (task.code == TaskCode::DeviceAdd) {
         trd_DeviceAdd();
         return;
     }
-    if (task.code == TaskDeviceRemove) {
+    if (task.code == TaskCode::DeviceRemove) {
         trd_DeviceRemove();
         return;
     }
@@ -685,14 +665,14 @@ void MainWindow::run()
     }
     m_current_task = task;
     switch (task.code) {
-    case TaskLoadLayout: trd_LoadLayout(); break;
-    case TaskKeyCustomData: trd_SetKeyCustomData(); break;
-    case TaskMacroData: trd_SetMacroData(); break;
-    case TaskLightMode: trd_SetLightModeData(); break;
-    case TaskKeyboardData: trd_SetKeyboardData(); break;
-    case TaskResetKeyboard: trd_ResetKeyboard(); break;
-    case TaskRestoreFactory: trd_RestoreFactory(); break;
-    case TaskTimeSync: trd_TFTTimeSync(2); break;
+    case TaskCode::LoadLayout: trd_LoadLayout(); break;
+    case TaskCode::KeyCustomData: trd_SetKeyCustomData(); break;
+    case TaskCode::MacroData: trd_SetMacroData(); break;
+    case TaskCode::LightMode: trd_SetLightModeData(); break;
+    case TaskCode::KeyboardData: trd_SetKeyboardData(); break;
+    case TaskCode::ResetKeyboard: trd_ResetKeyboard(); break;
+    case TaskCode::RestoreFactory: trd_RestoreFactory(); break;
+    case TaskCode::TimeSync: trd_TFTTimeSync(2); break;
     default: break;
     }
 }
@@ -718,10 +698,10 @@ void MainWindow::queueTask(int task)
 
 DeviceInfo MainWindow::selectedKeyboard() const
 {
-    const GData& g = GData::GDataInst();
-    if (!m_has_device || g.m_device_index < 0 || g.m_device_index >= m_connected_devices.size())
+    const DeviceInfo* row = GData::GDataInst().selectedDevice();
+    if (!m_has_device || !row)
         return DeviceInfo();
-    return m_connected_devices.at(g.m_device_index);
+    return *row;
 }
 
 namespace {
@@ -745,9 +725,9 @@ void MainWindow::dropTask(const QueuedTask& task)
 {
     // A key assignment or layout already stored for that keyboard never
     // reached it: its key map is read back when it is next selected.
-    if ((task.code == TaskKeyCustomData || task.code == TaskLoadLayout) && task.target.type != 0)
+    if ((task.code == TaskCode::KeyCustomData || task.code == TaskCode::LoadLayout) && task.target.type != 0)
         m_unsynced_models.insert(task.target.type);
-    if (task.code != TaskResetKeyboard && task.code != TaskRestoreFactory)
+    if (task.code != TaskCode::ResetKeyboard && task.code != TaskCode::RestoreFactory)
         return;
     // Nothing was changed. Still connected but no longer selected: a
     // keyboard that arrived meanwhile was selected in its place. Otherwise
@@ -757,7 +737,7 @@ void MainWindow::dropTask(const QueuedTask& task)
         stillConnected = stillConnected || sameKeyboard(row, task.target);
     stillConnected = stillConnected && !sameKeyboard(selectedKeyboard(), task.target);
     GData& g = GData::GDataInst();
-    const bool restore = task.code == TaskRestoreFactory;
+    const bool restore = task.code == TaskCode::RestoreFactory;
     const int text = stillConnected ? (restore ? 955 : 954) : (restore ? 953 : 952);
     showMessage(g.GetLan(text), g.GetLan(restore ? 411 : 410));
 }
@@ -782,7 +762,7 @@ void MainWindow::trd_GetKeybaordData()
     for (int i = 0; i < kNotifyReportsPerPoll && dc->getDeviceNotify(buf, 64, i == 0 ? 10 : 0); ++i) {
         if (buf[0] == 0x05 && buf[1] == 0xB1 && buf[2] == 0xA6 && m_view_key) {
             m_view_key->setMacLayout(buf[3] == 1);
-            m_view_key->execute_task(101);
+            m_view_key->execute_task(TaskCode::KeyRedrawLegends);
         }
         std::fill(buf, buf + sizeof buf, 0);
     }
@@ -791,29 +771,29 @@ void MainWindow::trd_GetKeybaordData()
 void MainWindow::slot_keyview_task(int task_cmd)
 {
     switch (task_cmd) {
-    case 103: switchPreDevice(); break;
-    case 104: switchNextDevice(); break;
-    case 106: queueTask(TaskLoadLayout); break;
-    case 107: queueTask(TaskKeyCustomData); break;
-    case 108: GetDefaultKeyLayout(); break;
-    case 109: queueTask(TaskLightMode); break;
+    case TaskCode::KeyPreviousDevice: switchPreDevice(); break;
+    case TaskCode::KeyNextDevice: switchNextDevice(); break;
+    case TaskCode::KeyLayoutLoaded: queueTask(TaskCode::LoadLayout); break;
+    case TaskCode::KeyStored: queueTask(TaskCode::KeyCustomData); break;
+    case TaskCode::KeyReadLayers: GetDefaultKeyLayout(); break;
+    case TaskCode::KeyLightMode: queueTask(TaskCode::LightMode); break;
     default: break;
     }
 }
 
 void MainWindow::slot_macroview_task(int task_cmd)
 {
-    if (task_cmd == 201)
-        queueTask(TaskMacroData);
+    if (task_cmd == TaskCode::MacroSaved)
+        queueTask(TaskCode::MacroData);
 }
 
 void MainWindow::slot_configview_task(int task_cmd)
 {
     switch (task_cmd) {
-    case 500: SwitchLanguage(); break;
-    case 501: ResetKeybardData(); break;
-    case 502: RestoreFactory(); break;
-    case 504: queueTask(TaskKeyboardData); break;
+    case TaskCode::ConfigLanguageChosen: SwitchLanguage(); break;
+    case TaskCode::ConfigResetConfirmed: ResetKeybardData(); break;
+    case TaskCode::ConfigRestoreConfirmed: RestoreFactory(); break;
+    case TaskCode::ConfigSettingsStored: queueTask(TaskCode::KeyboardData); break;
     default: break;
     }
 }
@@ -821,8 +801,8 @@ void MainWindow::slot_configview_task(int task_cmd)
 void MainWindow::slot_lcdview_task(int task_cmd)
 {
     switch (task_cmd) {
-    case 602: queueTask(TaskTimeSync); break;
-    case 603: startUpload(); break;
+    case TaskCode::LcdTimeSync: queueTask(TaskCode::TimeSync); break;
+    case TaskCode::LcdUpload: startUpload(); break;
     default: break;
     }
 }
@@ -830,7 +810,7 @@ void MainWindow::slot_lcdview_task(int task_cmd)
 bool MainWindow::keyboardStillConnected() const
 {
     // A removal waiting in the queue may be this keyboard's.
-    return m_has_device && !taskList().contains(TaskDeviceRemove);
+    return m_has_device && !taskList().contains(TaskCode::DeviceRemove);
 }
 
 // A confirmed reset or restore changes the store only when its task runs,
@@ -841,14 +821,14 @@ void MainWindow::ResetKeybardData()
 {
     if (!keyboardStillConnected())
         return;
-    queueTask(TaskResetKeyboard);
+    queueTask(TaskCode::ResetKeyboard);
 }
 
 void MainWindow::RestoreFactory()
 {
     if (!keyboardStillConnected())
         return;
-    queueTask(TaskRestoreFactory);
+    queueTask(TaskCode::RestoreFactory);
 }
 
 void MainWindow::trd_ResetKeyboard()
@@ -886,7 +866,7 @@ bool MainWindow::storeFactoryKeyMap(bool restore)
         g.m_key_layer = 0;
         // The Key tab writes the model's default assignments into the store
         // and redraws.
-        m_view_key->execute_task(105);
+        m_view_key->execute_task(TaskCode::KeyWriteDefaults);
         return storeHoldsModelDefaults(profile);
     });
     if (!stored) {
@@ -897,11 +877,11 @@ bool MainWindow::storeFactoryKeyMap(bool restore)
         m_view_key->loadKeyData();
     }
     if (restore) {
-        m_view_macro->execute_task(200);
-        m_view_config->execute_task(505);
+        m_view_macro->execute_task(TaskCode::MacroReload);
+        m_view_config->execute_task(TaskCode::ConfigReloadSettings);
         // The imported animations' rows may be gone: the list is loaded again.
         if (modelHasScreen(g.m_device_type))
-            m_view_lcd->execute_task(600);
+            m_view_lcd->execute_task(TaskCode::LcdLoadModel);
     }
     return stored;
 }
@@ -945,7 +925,7 @@ void MainWindow::noteKeyMapWrite(bool complete)
 
 void MainWindow::trd_LoadLayout()
 {
-    m_view_macro->execute_task(200);
+    m_view_macro->execute_task(TaskCode::MacroReload);
     SetMacroData();
     noteKeyMapWrite(ResetCustomMacroData());
 }

@@ -13,6 +13,7 @@
 
 #include "device/DeviceInfo.h"
 #include "views/lcd/ViewTabLCD.h"
+#include "widgets/GData.h"
 
 class CustomArea;
 class DownLoadLoading;
@@ -247,7 +248,9 @@ private:
 
     // devices
     QVector<DeviceInfo> m_all_devices;
-    QVector<DeviceInfo> m_connected_devices;
+    // The connected supported keyboards, in table order: GData's list, which
+    // holds the selection; the window fills it.
+    QVector<DeviceInfo>& m_connected_devices = GData::GDataInst().m_devices;
     bool m_has_device = false;
     // Models whose keyboard may hold another key map than the store (a
     // read-back or key-map write cut short): read back at their next

@@ -11,6 +11,7 @@
 #include "widgets/DarkBackground.h"
 #include "widgets/MButton.h"
 #include "widgets/MComboxBox.h"
+#include "widgets/TaskCodes.h"
 #include "widgets/UIMessageBox.h"
 
 namespace {
@@ -135,7 +136,7 @@ void ViewTabConfig::selectByData(QComboBox* box, int value)
 void ViewTabConfig::execute_task(int task_cmd)
 {
     switch (task_cmd) {
-    case 505:
+    case TaskCode::ConfigReloadSettings:
         m_loading = true;
         if (modelHasScreen(GData::GDataInst().m_device_type)) {
             showSettingRows(true);
@@ -146,7 +147,7 @@ void ViewTabConfig::execute_task(int task_cmd)
         }
         m_loading = false;
         break;
-    case 503:
+    case TaskCode::ConfigLanguage:
         resetLanguage();
         break;
     default:
@@ -182,7 +183,7 @@ int ViewTabConfig::showMessage(QString text, QString title)
 void ViewTabConfig::slot_combox_language_index(int index)
 {
     GData::GDataInst().SetLanguageLCID(index == 0 ? 2052 : 1033);
-    emit signal_configview_task(500);
+    emit signal_configview_task(TaskCode::ConfigLanguageChosen);
 }
 
 namespace {
@@ -197,9 +198,10 @@ QString keyboardText(const DeviceInfo& row)
 QString selectedKeyboard()
 {
     const GData& g = GData::GDataInst();
-    if (g.m_device_type == 0 || g.m_device_index < 0 || g.m_device_index >= g.m_devices.size())
+    const DeviceInfo* row = g.selectedDevice();
+    if (g.m_device_type == 0 || !row)
         return QString();
-    return keyboardText(g.m_devices.at(g.m_device_index));
+    return keyboardText(*row);
 }
 
 } // namespace
@@ -235,14 +237,14 @@ void ViewTabConfig::slot_click_resetkb()
 {
     GData& g = GData::GDataInst();
     if (confirmForSelectedKeyboard(g.GetLan(80), g.GetLan(81), 954, 410))
-        emit signal_configview_task(501);
+        emit signal_configview_task(TaskCode::ConfigResetConfirmed);
 }
 
 void ViewTabConfig::slot_click_restore_factory()
 {
     GData& g = GData::GDataInst();
     if (confirmForSelectedKeyboard(g.GetLan(82), g.GetLan(83), 955, 411))
-        emit signal_configview_task(502);
+        emit signal_configview_task(TaskCode::ConfigRestoreConfirmed);
 }
 
 void ViewTabConfig::slot_combox_sleeptime_index(int index)
@@ -264,8 +266,8 @@ void ViewTabConfig::storeSettingChoice(QComboBox* box, int index, const QString&
     if (!DeviceDB::getDBInst()->storeConfigData(kProfile, key, QString::number(value))) {
         // The store refused it (a read-only file): the boxes show what it
         // holds again, and the keyboard keeps what it has.
-        execute_task(505);
+        execute_task(TaskCode::ConfigReloadSettings);
         return;
     }
-    emit signal_configview_task(504);
+    emit signal_configview_task(TaskCode::ConfigSettingsStored);
 }

@@ -41,3 +41,18 @@ void GData::SetLanguageLCID(int lcid)
     delete m_lan_settings;
     m_lan_settings = openLanguageTable(lcid);
 }
+
+const DeviceInfo* GData::clampDeviceIndex()
+{
+    if (m_devices.isEmpty())
+        return nullptr;
+    m_device_index = qBound(0, m_device_index, m_devices.size() - 1);
+    return &m_devices.at(m_device_index);
+}
+
+const DeviceInfo* GData::selectedDevice() const
+{
+    if (m_device_index < 0 || m_device_index >= m_devices.size())
+        return nullptr;
+    return &m_devices.at(m_device_index);
+}

@@ -32,6 +32,18 @@ public:
     // that the program's checks can hold them against the language tables.
     const QSet<int>& askedTextNumbers() const { return m_asked_texts; }
 
+    // The selection: the selected keyboard is the row m_device_index of
+    // m_devices, the one list of the connected supported keyboards (the main
+    // window fills it; the views read it), and m_device_type is its model.
+
+    // Keeps m_device_index inside m_devices: below 0 it becomes 0, at or
+    // above the count the last index. Returns the row it then selects; null,
+    // the index left as it is, while m_devices is empty.
+    const DeviceInfo* clampDeviceIndex();
+
+    // The row at m_device_index; null when the index lies outside m_devices.
+    const DeviceInfo* selectedDevice() const;
+
     int m_device_type = 0;
     int m_device_index = 0;
     int m_profile = 1;

@@ -144,6 +144,52 @@ private slots:
         g.SetLanguageLCID(2052);
         QCOMPARE(g.m_lan_settings->fileName(), QStringLiteral(":/language/2052.ini"));
     }
+
+    // Rows of type 1, 2, ... count; the index before and after the clamp and
+    // the row the selection reads before and after it (0: none).
+    void selection_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("clamped");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("no keyboards keep the index") << 0 << 3 << 3 << 0 << 0;
+        QTest::newRow("no keyboards, index 0") << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("first") << 3 << 0 << 0 << 1 << 1;
+        QTest::newRow("last") << 3 << 2 << 2 << 3 << 3;
+        QTest::newRow("below 0 is the first") << 3 << -4 << 0 << 0 << 1;
+        QTest::newRow("at the count is the last") << 3 << 3 << 2 << 0 << 3;
+        QTest::newRow("far above is the last") << 2 << 9 << 1 << 0 << 2;
+        QTest::newRow("one keyboard") << 1 << 1 << 0 << 0 << 1;
+    }
+
+    void selection()
+    {
+        QFETCH(int, count);
+        QFETCH(int, index);
+        QFETCH(int, clamped);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        GData& g = GData::GDataInst();
+        for (int type = 1; type <= count; ++type) {
+            DeviceInfo row;
+            row.type = type;
+            g.m_devices.append(row);
+        }
+        g.m_device_index = index;
+        g.m_device_type = 7;
+        const DeviceInfo* seen = g.selectedDevice();
+        QCOMPARE(seen ? seen->type : 0, before);
+        QCOMPARE(g.m_device_index, index);
+
+        const DeviceInfo* row = g.clampDeviceIndex();
+        QCOMPARE(row ? row->type : 0, after);
+        QCOMPARE(g.m_device_index, clamped);
+        QCOMPARE(g.selectedDevice(), row);
+        // The model type is the caller's to set.
+        QCOMPARE(g.m_device_type, 7);
+    }
 };
 
 ARDEL_TEST_MAIN(TestGData)

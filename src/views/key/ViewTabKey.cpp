@@ -28,18 +28,9 @@
 #include "widgets/MEdit.h"
 #include "widgets/SliderCtrl.h"
 #include "widgets/SwitchButton.h"
+#include "widgets/TaskCodes.h"
 
 namespace {
-
-constexpr int kTaskKeyTest = 100;
-constexpr int kTaskKeyLegends = 101;
-constexpr int kTaskLoadDevice = 102;
-constexpr int kTaskPreDevice = 103;
-constexpr int kTaskNextDevice = 104;
-constexpr int kTaskResetKeys = 105;
-constexpr int kTaskKeyStored = 107;
-constexpr int kTaskReadLayers = 108;
-constexpr int kTaskLanguage = 110;
 
 constexpr int kMacroTypeKey = 2;
 constexpr int kFillerCode = 3;
@@ -545,19 +536,19 @@ QString ViewTabKey::legendOf(int function, const QString& caption) const
 void ViewTabKey::execute_task(int task_cmd)
 {
     switch (task_cmd) {
-    case kTaskKeyTest:
+    case TaskCode::KeyTestBoard:
         LoadKeyTestLayout();
         break;
-    case kTaskKeyLegends:
+    case TaskCode::KeyRedrawLegends:
         loadKeyData();
         break;
-    case kTaskLoadDevice:
+    case TaskCode::KeyLoadDevice:
         loadDevice();
         break;
-    case kTaskResetKeys:
+    case TaskCode::KeyWriteDefaults:
         resetKeyData();
         break;
-    case kTaskLanguage:
+    case TaskCode::KeyLanguage:
         resetLanguage();
         break;
     default:
@@ -592,17 +583,12 @@ void ViewTabKey::loadDevice()
 {
     GData& g = GData::GDataInst();
     QString name;
-    if (g.m_devices.isEmpty()) {
+    const DeviceInfo* selected = g.clampDeviceIndex();
+    if (!selected) {
         m_model_type = 1;
         name = QStringLiteral("Ardel65");
     } else {
-        int i = g.m_device_index;
-        if (i < 0)
-            i = 0;
-        if (i >= g.m_devices.size())
-            i = g.m_devices.size() - 1;
-        g.m_device_index = i;
-        const DeviceInfo row = g.m_devices.at(i);
+        const DeviceInfo row = *selected;
         m_model_type = row.type;
         name = row.name;
         g.m_device_type = m_model_type;
@@ -624,7 +610,7 @@ void ViewTabKey::loadDevice()
 
     // The main window reads the keyboard's four layers back into the store
     // before this emit returns.
-    emit signal_keyview_task(kTaskReadLayers);
+    emit signal_keyview_task(TaskCode::KeyReadLayers);
 
     if (m_list_keytype) {
         m_list_keytype->setItemShow(kRowLayouts, true);
@@ -747,12 +733,12 @@ void ViewTabKey::slot_keylayer_leftbuttondown(int index)
 
 void ViewTabKey::slot_click_pre_device()
 {
-    emit signal_keyview_task(kTaskPreDevice);
+    emit signal_keyview_task(TaskCode::KeyPreviousDevice);
 }
 
 void ViewTabKey::slot_click_next_device()
 {
-    emit signal_keyview_task(kTaskNextDevice);
+    emit signal_keyview_task(TaskCode::KeyNextDevice);
 }
 
 void ViewTabKey::slot_keyboard_mousePressKey(int key_value)
@@ -846,7 +832,7 @@ void ViewTabKey::addKeyMacro(KeyboardKey& key)
     }
     if (m_keyboard)
         m_keyboard->update();
-    emit signal_keyview_task(kTaskKeyStored);
+    emit signal_keyview_task(TaskCode::KeyStored);
 }
 
 // ---------------------------------------------------------------------------

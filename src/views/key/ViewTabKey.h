@@ -67,6 +67,8 @@ public:
     void resetLanguage();
     void initData();
     void LoadProfileData(int profile);
+    // Was a keyboard of this vendor and product id loaded before by this tab
+    // (m_seen_devices)? Records the pair when not.
     bool isDeviceGetData(int vid, int pid);
     // Stores one assignment for the key last pressed on the picture.
     void addKeyMacro(KeyboardKey& key);

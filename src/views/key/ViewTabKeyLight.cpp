@@ -15,10 +15,10 @@
 #include "widgets/MEdit.h"
 #include "widgets/SliderCtrl.h"
 #include "widgets/SwitchButton.h"
+#include "widgets/TaskCodes.h"
 
 namespace {
 
-constexpr int kTaskLightMode = 109;
 constexpr int kLightProfile = 1;
 constexpr int kLightPage = 5;
 
@@ -178,7 +178,7 @@ bool ViewTabKey::storeLightMode(const std::function<void(LightInfo&)>& change)
             showLightControls(stored);
         return false;
     }
-    emit signal_keyview_task(kTaskLightMode);
+    emit signal_keyview_task(TaskCode::KeyLightMode);
     return true;
 }
 
@@ -188,7 +188,7 @@ void ViewTabKey::slot_light_combox_lighteffect(int index)
         return;
     m_cur_lightmode = m_combox_lighteffect->itemData(index).toInt();
     if (selectLightMode()) {
-        emit signal_keyview_task(kTaskLightMode);
+        emit signal_keyview_task(TaskCode::KeyLightMode);
         return;
     }
     // The store kept its selection: so does the combo.

@@ -15,13 +15,13 @@
 #include "views/key/LayoutFile.h"
 #include "widgets/GData.h"
 #include "widgets/SwitchButton.h"
+#include "widgets/TaskCodes.h"
 #include "widgets/UIMessageBox.h"
 
 using ardel::keytab::LayoutFileStatus;
 
 namespace {
 
-constexpr int kTaskLayoutLoaded = 106;
 constexpr int kPageKeyTest = 4;
 
 constexpr int kIsoEnterBit = 0x2;
@@ -186,7 +186,7 @@ void ViewTabKey::slot_click_loadlayout()
     }
     specialModelLayout();
     loadKeyData();
-    emit signal_keyview_task(kTaskLayoutLoaded);
+    emit signal_keyview_task(TaskCode::KeyLayoutLoaded);
 }
 
 // ---------------------------------------------------------------------------

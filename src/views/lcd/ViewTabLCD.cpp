@@ -25,6 +25,7 @@
 #include "widgets/GData.h"
 #include "widgets/GIFPlayCtrl.h"
 #include "widgets/MButton.h"
+#include "widgets/TaskCodes.h"
 #include "widgets/UIMessageBox.h"
 
 namespace {
@@ -191,7 +192,7 @@ void ViewTabLCD::uninit_ui()
 void ViewTabLCD::execute_task(int task_cmd)
 {
     switch (task_cmd) {
-    case 600: {
+    case TaskCode::LcdLoadModel: {
         // Sent only for a model with a screen; any other keeps what it had.
         const ScreenGeometry* screen = modelScreen(GData::GDataInst().m_device_type);
         if (!screen)
@@ -213,7 +214,7 @@ void ViewTabLCD::execute_task(int task_cmd)
         }
         break;
     }
-    case 601:
+    case TaskCode::LcdLanguage:
         resetLanguage();
         break;
     default:
@@ -421,13 +422,13 @@ void ViewTabLCD::slot_click_timesync()
     DeviceDB* db = DeviceDB::getDBInst();
     db->updateConfigData(kProfile, QStringLiteral("data_mode"), QString::number(dataMode));
     db->updateConfigData(kProfile, QStringLiteral("time_mode"), QString::number(timeMode));
-    emit signal_lcdview_task(602);
+    emit signal_lcdview_task(TaskCode::LcdTimeSync);
 }
 
 void ViewTabLCD::sendToSlot(int slot)
 {
     m_target_slot = slot;
-    emit signal_lcdview_task(603);
+    emit signal_lcdview_task(TaskCode::LcdUpload);
 }
 
 void ViewTabLCD::slot_click_sendkb0() { sendToSlot(0); }

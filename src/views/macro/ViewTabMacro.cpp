@@ -25,6 +25,7 @@
 #include "widgets/GData.h"
 #include "widgets/ImageButton.h"
 #include "widgets/MButton.h"
+#include "widgets/TaskCodes.h"
 #include "widgets/UIMessageBox.h"
 
 namespace {
@@ -308,14 +309,14 @@ void ViewTabMacro::uninit_ui()
 void ViewTabMacro::execute_task(int task_cmd)
 {
     switch (task_cmd) {
-    case 200:
+    case TaskCode::MacroReload:
         // Another model, a loaded layout file or a factory restore: what a
         // running recording made belongs to the store that is gone.
         if (recording)
             abandonRecording();
         LoadMacroList();
         break;
-    case 202:
+    case TaskCode::MacroLanguage:
         resetLanguage();
         break;
     default:
@@ -508,7 +509,7 @@ void ViewTabMacro::slot_click_btn_savedata()
         }
     }
     SaveMacroInfo();
-    emit signal_macroview_task(201);
+    emit signal_macroview_task(TaskCode::MacroSaved);
 }
 
 void ViewTabMacro::showMessage(QString text, QString title)
