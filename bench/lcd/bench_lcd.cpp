@@ -35,7 +35,7 @@
 #include "VirtualKeyboard.h"
 #include "app/MainWindow.h"
 #include "device/HidPlug.h"
-#include "views/lcd/LcdImage.h"
+#include "device/ScreenImage.h"
 #include "views/lcd/ViewTabLCD.h"
 #include "widgets/GData.h"
 

@@ -3,9 +3,6 @@
 
 #include "app/MainWindow.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -106,23 +103,8 @@ bool MainWindow::checkStore()
     if (!askQuestion(g.GetLan(1231).arg(ardel::shownPath(path)), title))
         return false;
 
-    // Renamed beside itself, never deleted; its journal goes with it, so
-    // that SQLite never plays it into the new file.
-    db->closeDB();
-    QString aside = path + QStringLiteral(".damaged-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = aside.section(QLatin1Char('~'), 0, 0) + QLatin1Char('~') + QString::number(n);
-    const bool moved = QFile::rename(path, aside);
-    if (moved) {
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            const QString side = path + QLatin1String(suffix);
-            if (QFileInfo::exists(side))
-                QFile::rename(side, aside + QLatin1String(suffix));
-        }
-    }
-    const SupportedModel* model = supportedModelByType(g.m_device_type);
-    db->initDB(QString::fromUtf8(model ? model->database : "ardel65"));
+    // Renamed beside itself, never deleted, and a fresh store opened.
+    const bool moved = db->moveFileAside(path, QString::fromUtf8(modelDatabase(g.m_device_type)));
     if (!moved) {
         showMessage(g.GetLan(1234).arg(ardel::shownPath(path)), title);
         return false;

@@ -4,15 +4,22 @@
 #include <QVector>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "store/StoreRecords.h"
 
+class QDateTime;
+struct LcdUploadSnapshot;
+
 // The device command sequences: the key-map read-back and writes, the macro
-// memory image, the lighting mode and the keyboard settings. The main window
-// runs them on the GUI thread; each reads the profile store (DeviceDB) of the
-// current model and talks to the keyboard only through DeviceComm, sending
-// each command group whole under the device lock.
+// memory image, the lighting mode, the keyboard settings and the screen's
+// clock and animation. The main window runs them on the GUI thread (the
+// animation upload and its clock group on the upload thread); each reads the
+// profile store (DeviceDB) of the current model and talks to the keyboard
+// only through DeviceComm, sending each command group whole under the device
+// lock.
 //
 // Every sequence tells whether all of its transfers succeeded; a failed
 // frame never stops a sequence, which always sends its closing commands.
@@ -105,4 +112,26 @@ public:
     // byte 2 = 1, the settings report, 0x02). A missing or non-numeric value
     // is sent as 0; values the store cannot give send nothing (false).
     static bool SetKeyboardData();
+
+    // ---- the screen (the screen models only)
+
+    // The clock group: 0x18, 0x28, the clock report of mode (2 clock sync,
+    // 0x5A upload), slot and the local time, 0x02. Reads no store.
+    static bool SetScreenClock(int mode, int slot, const QDateTime& local);
+
+    // The settings group of the clock sync: sleep_time and key_respondtime
+    // of profile 1 with the two display formats (0x18, 0x17, the settings
+    // report, 0x02). Values the store cannot give send nothing (false).
+    static bool SetScreenSettings(int timeMode, int dataMode);
+
+    // Renders the snapshot's GIF, at most its frameCount frames (and the
+    // screen's maximum), and sends the image (0x18, 0x5A with the slot and
+    // the page count, the pages on the screen interface, 0x02). progress
+    // gets the percentage sent before each page and 100 at the end. An
+    // upload whose abort is set before a page, or whose page the keyboard
+    // does not take, sends no further page, closes the group and returns
+    // false (without the final 100). A snapshot of no frame or no screen,
+    // or a file that renders no frame, sends nothing; progress gets 100.
+    static bool SetScreenImage(const LcdUploadSnapshot& snapshot, const std::function<void(int)>& progress,
+                               const std::atomic<bool>& abort);
 };

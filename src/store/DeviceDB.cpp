@@ -3,6 +3,7 @@
 #include "store/DataFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSqlError>
@@ -483,6 +484,24 @@ DeviceDB::FileProblem DeviceDB::fileProblem(QString* path)
     }
     QSqlDatabase::removeDatabase(probeName);
     return problem;
+}
+
+bool DeviceDB::moveFileAside(const QString& path, const QString& reopenName, const QDateTime& now)
+{
+    closeDB();
+    QString aside = path + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = aside.section(QLatin1Char('~'), 0, 0) + QLatin1Char('~') + QString::number(n);
+    const bool moved = QFile::rename(path, aside);
+    if (moved) {
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            const QString side = path + QLatin1String(suffix);
+            if (QFileInfo::exists(side))
+                QFile::rename(side, aside + QLatin1String(suffix));
+        }
+    }
+    initDB(reopenName);
+    return moved;
 }
 
 bool DeviceDB::missingColumns(const QSqlDatabase& file)

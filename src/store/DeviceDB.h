@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QSqlDatabase>
@@ -72,6 +73,15 @@ public:
     // path. Looks only; nothing in the file changes.
     enum class FileProblem { None, Damaged, Locked, NotWritable, NotAFile, CannotCreate };
     FileProblem fileProblem(QString* path = nullptr);
+    // Moves the damaged file at `path` (as fileProblem gave it) aside, never
+    // deleting it: the store is closed, the file renamed beside itself to
+    // <path>.damaged-<yyyyMMdd-HHmmss of now> (~2, ~3, ... while that name is
+    // taken), its -journal, -wal and -shm files with it (so that SQLite never
+    // plays them into a new file), and the store opened again on database
+    // name `reopenName` (initDB), also when the rename was refused. Returns
+    // whether the file was moved.
+    bool moveFileAside(const QString& path, const QString& reopenName,
+                       const QDateTime& now = QDateTime::currentDateTime());
 
     // ---- configuration values (t_configdata)
     void writeConfigData(int profile);

@@ -1,7 +1,7 @@
 // The profile database file: where it lives, the schema and seed rows of a
 // new file, reopening, files that are empty, half-built, unreadable,
-// misshapen or read-only, bad database names, switching models and the
-// factory reset.
+// misshapen or read-only, moving a damaged one aside, bad database names,
+// switching models and the factory reset.
 
 #include "StoreTestUtil.h"
 
@@ -466,6 +466,75 @@ private slots:
         QVERIFY(store()->initDB("ardel100"));
         QCOMPARE(macroSlots(), 16);
         QCOMPARE(fileBytes(dbPath("ardel65")), bytes);
+    }
+
+    void aDamagedFileIsMovedAside_data()
+    {
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("aside");   // empty: the rename is refused
+        QTest::newRow("free name") << QStringList() << QString(".damaged-20240102-030405");
+        QTest::newRow("name taken") << QStringList{""} << QString(".damaged-20240102-030405~2");
+        QTest::newRow("name and ~2 taken") << QStringList{"", "~2"} << QString(".damaged-20240102-030405~3");
+        QTest::newRow("rename refused") << QStringList() << QString();
+    }
+
+    void aDamagedFileIsMovedAside()
+    {
+        QFETCH(QStringList, taken);
+        QFETCH(QString, aside);
+        ardel::test::freshDataHome();
+        const QString dir = ardel::test::appDataDir();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dbPath("ardel65");
+        const QByteArray damaged = QByteArray("these are my notes, not a database\n").repeated(200);
+        writeFile(path, damaged);
+        store()->closeDB();
+        QVERIFY(!store()->initDB("ardel65"));
+        writeFile(path + "-journal", "journal");
+        writeFile(path + "-wal", "wal");
+        for (const QString& name : taken)
+            writeFile(path + ".damaged-20240102-030405" + name, "taken");
+        const QStringList before = QDir(dir).entryList(QDir::Files);
+
+        const QDateTime now(QDate(2024, 1, 2), QTime(3, 4, 5));
+        bool moved = false;
+        if (aside.isEmpty()) {
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+            {
+                PermissionsBind bind;
+                moved = store()->moveFileAside(path, "ardel65", now);
+            }
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            moved = store()->moveFileAside(path, "ardel65", now);
+        }
+        QCOMPARE(moved, !aside.isEmpty());
+
+        if (aside.isEmpty()) {
+            // Everything where it was, and the store closed on the file.
+            QCOMPARE(QDir(dir).entryList(QDir::Files), before);
+            QCOMPARE(fileBytes(path), damaged);
+            QCOMPARE(fileBytes(path + "-journal"), QByteArray("journal"));
+            QCOMPARE(macroSlots(), 0);
+            return;
+        }
+        // The file and its side files under the free name, the taken names
+        // untouched, and a new store in its place.
+        QCOMPARE(fileBytes(path + aside), damaged);
+        QCOMPARE(fileBytes(path + aside + "-journal"), QByteArray("journal"));
+        QCOMPARE(fileBytes(path + aside + "-wal"), QByteArray("wal"));
+        QVERIFY(!QFileInfo::exists(path + aside + "-shm"));
+        for (const QString& name : taken)
+            QCOMPARE(fileBytes(path + ".damaged-20240102-030405" + name), QByteArray("taken"));
+        QStringList expected = {"ardel65.db", "ardel65.db" + aside, "ardel65.db" + aside + "-journal",
+                                "ardel65.db" + aside + "-wal"};
+        for (const QString& name : taken)
+            expected << "ardel65.db.damaged-20240102-030405" + name;
+        expected.sort();
+        QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), expected);
+        QCOMPARE(store()->fileProblem(), DeviceDB::FileProblem::None);
+        store()->closeDB();
+        verifyNewFile(path);
     }
 
     void unsafeNamesAreRefused_data()

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "views/lcd/LcdImage.h"
+#include "device/ScreenImage.h"
 
 namespace {
 

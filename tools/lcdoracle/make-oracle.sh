@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the reference images of the built-in screen animations (and of
 # the frame-disposal fixtures, below) into
-# tests/views/lcd/data/, decoded by ffmpeg instead of Qt: every frame as
+# tests/device/screen-data/, decoded by ffmpeg instead of Qt: every frame as
 # BGRA (one output frame per GIF frame), composited over black and turned
 # into RGB565 little-endian, all frames one after the other. Each file is
 # zlib-compressed behind a 4-byte big-endian length, the layout Qt's
@@ -10,7 +10,7 @@
 # Usage: tools/lcdoracle/make-oracle.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-out="$root/tests/views/lcd/data"
+out="$root/tests/device/screen-data"
 mkdir -p "$out"
 command -v ffmpeg >/dev/null || { echo "ffmpeg is needed (apt-get install ffmpeg)" >&2; exit 1; }
 for model in ardel100 ardel65v2 ardel75n; do

@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "device/ScreenImage.h"
 #include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
-#include "views/lcd/LcdImage.h"
 #include "views/lcd/LedGifList.h"
 #include "views/lcd/ViewTabLCDTimeSync.h"
 #include "widgets/CustomArea.h"
@@ -298,12 +298,7 @@ bool ViewTabLCD::GetDataTimeMode(int& dataMode, int& timeMode)
 int ViewTabLCD::GetImageRGB565Data(const LcdUploadSnapshot& s, int frameLimit, unsigned char* buf,
                                    size_t bufSize)
 {
-    ardel::lcd::ImageGeometry g;
-    g.maxFrames = s.maxFrames;
-    g.headerSize = s.headerSize;
-    g.width = s.screenWidth;
-    g.height = s.screenHeight;
-    return ardel::lcd::renderGifFile(s.gifPath, g, frameLimit, buf, bufSize);
+    return ardel::lcd::renderSnapshot(s, frameLimit, buf, bufSize);
 }
 
 LcdUploadSnapshot ViewTabLCD::uploadSnapshot() const

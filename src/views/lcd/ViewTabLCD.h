@@ -6,25 +6,14 @@
 #include <cstddef>
 #include <functional>
 
+#include "device/ScreenImage.h"
+
 class CustomArea;
 class GIFPlayCtrl;
 class LedGifList;
 class MButton;
 class QLabel;
 class QMovie;
-
-// What an upload uses of the LCD tab, copied on the GUI thread when the
-// upload starts; the upload thread reads only this copy.
-struct LcdUploadSnapshot
-{
-    QString gifPath;
-    int maxFrames = 128;
-    int headerSize = 256;
-    int screenWidth = 128;
-    int screenHeight = 128;
-    int frameCount = 0;
-    int targetSlot = 1;
-};
 
 // The LCD tab view, shown only for the screen models: the animation list
 // (two built-in GIFs and the imported ones) with Import and Delete, the

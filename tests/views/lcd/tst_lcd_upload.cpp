@@ -17,7 +17,7 @@
 #include <QtTest/QtTest>
 
 #include "../../app/AppTestUtil.h"
-#include "LcdTestUtil.h"
+#include "../../device/ScreenTestUtil.h"
 #include "store/DeviceDB.h"
 #include "views/lcd/DownLoadLoading.h"
 #include "views/lcd/LedGifList.h"

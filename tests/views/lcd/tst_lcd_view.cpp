@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 
 #include "../../app/AppTestUtil.h"
-#include "LcdTestUtil.h"
+#include "../../device/ScreenTestUtil.h"
 #include "TestMain.h"
 #include "store/DeviceDB.h"
 #include "views/lcd/LedGifList.h"

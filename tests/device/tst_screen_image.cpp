@@ -1,7 +1,8 @@
 // The screen image: its sizes, the delay bytes, the RGB565 pixels, the fit
 // of frames smaller and larger than the screen, the frame limit and the
 // buffer bound, the size guard, and the built-in animations held against
-// images decoded by another decoder (ffmpeg, generated once into data/).
+// images decoded by another decoder (ffmpeg, generated once into
+// screen-data/).
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -10,14 +11,14 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
-#include "LcdTestUtil.h"
+#include "ScreenTestUtil.h"
 #include "TestMain.h"
 
 using namespace lcdtest;
 using ardel::lcd::GifCheck;
 using ardel::lcd::ImageGeometry;
 
-class TestLcdImage : public QObject
+class TestScreenImage : public QObject
 {
     Q_OBJECT
 
@@ -408,5 +409,5 @@ private slots:
     }
 };
 
-ARDEL_TEST_MAIN(TestLcdImage)
-#include "tst_lcd_image.moc"
+ARDEL_TEST_MAIN(TestScreenImage)
+#include "tst_screen_image.moc"

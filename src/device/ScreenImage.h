@@ -19,6 +19,19 @@
 
 class QIODevice;
 
+// What an upload uses of the LCD tab, copied on the GUI thread when the
+// upload starts; the upload thread reads only this copy.
+struct LcdUploadSnapshot
+{
+    QString gifPath;
+    int maxFrames = 128;
+    int headerSize = 256;
+    int screenWidth = 128;
+    int screenHeight = 128;
+    int frameCount = 0;
+    int targetSlot = 1;
+};
+
 namespace ardel::lcd {
 
 constexpr int kPageSize = 4096;
@@ -90,6 +103,10 @@ int renderGif(QIODevice* device, const ImageGeometry& g, int frameLimit, unsigne
               size_t bufSize);
 int renderGifFile(const QString& path, const ImageGeometry& g, int frameLimit, unsigned char* buf,
                   size_t bufSize);
+
+// Renders the snapshot's GIF (renderGifFile) in the snapshot's screen
+// geometry.
+int renderSnapshot(const LcdUploadSnapshot& snapshot, int frameLimit, unsigned char* buf, size_t bufSize);
 
 // The frame count of a GIF as the preview reports it, capped at maxFrames;
 // below 1 for a file without readable frames or one the size guard refuses.

@@ -1,6 +1,6 @@
 #pragma once
 
-// GIF fixtures and helpers of the LCD tab's tests.
+// GIF fixtures and helpers of the screen image's tests and the LCD tab's.
 
 #include <QByteArray>
 #include <QColor>
@@ -11,7 +11,7 @@
 #include <QVector>
 
 #include "GifWriter.h"
-#include "views/lcd/LcdImage.h"
+#include "device/ScreenImage.h"
 
 namespace lcdtest {
 

@@ -1,4 +1,4 @@
-#include "views/lcd/LcdImage.h"
+#include "device/ScreenImage.h"
 
 #include <QDebug>
 #include <QFile>
@@ -238,6 +238,16 @@ int renderGifFile(const QString& path, const ImageGeometry& g, int frameLimit, u
         return -1;
     }
     return renderGif(&file, g, frameLimit, buf, bufSize);
+}
+
+int renderSnapshot(const LcdUploadSnapshot& snapshot, int frameLimit, unsigned char* buf, size_t bufSize)
+{
+    ImageGeometry g;
+    g.maxFrames = snapshot.maxFrames;
+    g.headerSize = snapshot.headerSize;
+    g.width = snapshot.screenWidth;
+    g.height = snapshot.screenHeight;
+    return renderGifFile(snapshot.gifPath, g, frameLimit, buf, bufSize);
 }
 
 int gifFrameCount(const QString& path, int maxFrames)

@@ -1,8 +1,8 @@
-#include "views/lcd/LcdReports.h"
+#include "device/ScreenReports.h"
 
 #include <cstring>
 
-#include "views/lcd/LcdImage.h"
+#include "device/ScreenImage.h"
 
 namespace ardel::lcd {
 
