@@ -489,9 +489,10 @@ DeviceDB::FileProblem DeviceDB::fileProblem(QString* path)
 bool DeviceDB::moveFileAside(const QString& path, const QString& reopenName, const QDateTime& now)
 {
     closeDB();
-    QString aside = path + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = path + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = base;
     for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = aside.section(QLatin1Char('~'), 0, 0) + QLatin1Char('~') + QString::number(n);
+        aside = base + QLatin1Char('~') + QString::number(n);
     const bool moved = QFile::rename(path, aside);
     if (moved) {
         for (const char* suffix : {"-journal", "-wal", "-shm"}) {

@@ -472,17 +472,27 @@ private slots:
     {
         QTest::addColumn<QStringList>("taken");
         QTest::addColumn<QString>("aside");   // empty: the rename is refused
-        QTest::newRow("free name") << QStringList() << QString(".damaged-20240102-030405");
-        QTest::newRow("name taken") << QStringList{""} << QString(".damaged-20240102-030405~2");
-        QTest::newRow("name and ~2 taken") << QStringList{"", "~2"} << QString(".damaged-20240102-030405~3");
-        QTest::newRow("rename refused") << QStringList() << QString();
+        QTest::addColumn<QString>("homeName"); // the data home's own folder name
+        QTest::newRow("free name") << QStringList() << QString(".damaged-20240102-030405") << QString();
+        QTest::newRow("name taken") << QStringList{""} << QString(".damaged-20240102-030405~2") << QString();
+        QTest::newRow("name and ~2 taken") << QStringList{"", "~2"} << QString(".damaged-20240102-030405~3")
+                                           << QString();
+        // A ~ in the folders above the file is not the start of a number.
+        QTest::newRow("name taken, ~ in the home") << QStringList{"", "~2"}
+                                                   << QString(".damaged-20240102-030405~3") << QString("my~home");
+        QTest::newRow("rename refused") << QStringList() << QString() << QString();
     }
 
     void aDamagedFileIsMovedAside()
     {
         QFETCH(QStringList, taken);
         QFETCH(QString, aside);
-        ardel::test::freshDataHome();
+        QFETCH(QString, homeName);
+        const QString home = ardel::test::freshDataHome();
+        if (!homeName.isEmpty()) {
+            QVERIFY(QDir(home).mkdir(homeName));
+            qputenv("XDG_DATA_HOME", (home + QLatin1Char('/') + homeName).toUtf8());
+        }
         const QString dir = ardel::test::appDataDir();
         QVERIFY(QDir().mkpath(dir));
         const QString path = dbPath("ardel65");
