@@ -13,6 +13,7 @@
 
 #include "device/DeviceInfo.h"
 #include "store/StoreRecords.h"
+#include "store/StoreVocabulary.h"
 
 class CirclePalette;
 class ColorButton;
@@ -241,7 +242,7 @@ private:
 
     int m_cur_page = 1;
     int m_model_type = 0;
-    int m_cur_profile = 1;
+    int m_cur_profile = kStoreProfile;
     int m_cur_layer = 0;
     int m_cur_key = 0;
     bool m_combox_loading = false;
