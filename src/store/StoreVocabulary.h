@@ -17,22 +17,30 @@ constexpr int kStoreMacroSlots = 16;
 // Keys of the configuration table (t_configdata), in the order a new or
 // cleared file is seeded with them.
 namespace ConfigKey {
-inline constexpr QLatin1String Version("version");
-inline constexpr QLatin1String GameMode("gamemode");
-inline constexpr QLatin1String DisableAltTab("disable_alttab");
-inline constexpr QLatin1String DisableAltF4("disable_altf4");
-inline constexpr QLatin1String DisableWin("disable_win");
-inline constexpr QLatin1String SleepLight("sleep_light");
-inline constexpr QLatin1String KeyboardLayout("keyboard_layout");     // layout option bits
-inline constexpr QLatin1String CustomLightRun("customlight_run");
-inline constexpr QLatin1String CurCustomLightMode("cur_customlightmode");
-inline constexpr QLatin1String FnSwitchFunction("fn_switchfunction");
-inline constexpr QLatin1String LedBrightness("led_brightness");
-inline constexpr QLatin1String LedSitRemind("led_sit_remind");
-inline constexpr QLatin1String SleepTime("sleep_time");
-inline constexpr QLatin1String KeyRespondTime("key_respondtime");
-inline constexpr QLatin1String DataMode("data_mode");                 // screen date format
-inline constexpr QLatin1String TimeMode("time_mode");                 // screen clock format
+// A key as a Latin-1 text of its literal's length (strlen is no constant
+// expression for every compiler).
+template <int N>
+constexpr QLatin1String key(const char (&text)[N])
+{
+    return QLatin1String(text, N - 1);
+}
+
+inline constexpr QLatin1String Version = key("version");
+inline constexpr QLatin1String GameMode = key("gamemode");
+inline constexpr QLatin1String DisableAltTab = key("disable_alttab");
+inline constexpr QLatin1String DisableAltF4 = key("disable_altf4");
+inline constexpr QLatin1String DisableWin = key("disable_win");
+inline constexpr QLatin1String SleepLight = key("sleep_light");
+inline constexpr QLatin1String KeyboardLayout = key("keyboard_layout");  // layout option bits
+inline constexpr QLatin1String CustomLightRun = key("customlight_run");
+inline constexpr QLatin1String CurCustomLightMode = key("cur_customlightmode");
+inline constexpr QLatin1String FnSwitchFunction = key("fn_switchfunction");
+inline constexpr QLatin1String LedBrightness = key("led_brightness");
+inline constexpr QLatin1String LedSitRemind = key("led_sit_remind");
+inline constexpr QLatin1String SleepTime = key("sleep_time");
+inline constexpr QLatin1String KeyRespondTime = key("key_respondtime");
+inline constexpr QLatin1String DataMode = key("data_mode");  // screen date format
+inline constexpr QLatin1String TimeMode = key("time_mode");  // screen clock format
 } // namespace ConfigKey
 
 // macrotype of a key assignment (t_key_data).

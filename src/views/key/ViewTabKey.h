@@ -66,7 +66,6 @@ public:
     void loadKeyData();
     void resetKeyData();
     void resetLanguage();
-    void initData();
     void LoadProfileData(int profile);
     bool isDeviceGetData(int vid, int pid);
     // Stores one assignment for the key last pressed on the picture.
@@ -103,8 +102,17 @@ public:
     void setTipKey(int code, QString tip1, QString tip2, int value);
     void addTestKeyItem(QString label, int code, QRect rect, QString image);
 
+    // Fills the key tester with its board.
+    void LoadKeyTestLayout();
+
+    // ---- named by the design and not called by the program
+    // Builds the key-test board, as task 100 does.
+    void initData();
     // Per-model layout members: L builds the picture, I writes the factory
-    // default assignments, S applies the stored layout options.
+    // default assignments, S applies the stored layout options. The program
+    // reaches the same routines through its model table. The slot
+    // slot_click_layout_spiltbottom() belongs here too: it keeps its place
+    // among the slots below, and nothing is connected to it.
     void LoadArdel65Layout();
     void LoadArdel60Layout();
     void LoadArdel65V2Layout();
@@ -129,7 +137,6 @@ public:
     void LoadArdel75NSpecialLayout();
     void LoadArdel80SpecialLayout();
     void LoadArdel100SpecialLayout();
-    void LoadKeyTestLayout();
 
     // ---- state, for the program's own checks
     int modelType() const { return m_model_type; }
