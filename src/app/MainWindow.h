@@ -81,9 +81,10 @@ public:
     void threadTask2();
     void showMessage(QString text, QString title);
 
-    // Steps of the window's task interface that no task code reaches yet:
-    // kept so that the interface stays whole for the tabs and callers that
-    // name them; each does nothing.
+    // ---- named by the design and not called by the program
+    // Steps of the task interface that no task code reaches; each does
+    // nothing. The slot slot_click_tabbtn_light() belongs here too: it keeps
+    // its place among the slots below, and nothing is connected to it.
     void trd_InitData();
     void trd_InitMusic();
     void trd_LoadProfile();

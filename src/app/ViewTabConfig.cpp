@@ -7,6 +7,7 @@
 #include "widgets/GData.h"
 #include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 #include "widgets/CustomArea.h"
 #include "widgets/DarkBackground.h"
 #include "widgets/MButton.h"
@@ -15,8 +16,6 @@
 #include "widgets/UIMessageBox.h"
 
 namespace {
-
-constexpr int kProfile = 1;
 
 QLabel* makeLabel(QWidget* parent, const QRect& geometry)
 {
@@ -48,7 +47,7 @@ MComboxBox* makeSettingBox(QWidget* parent, const QRect& geometry)
 int storedNumber(const QString& key)
 {
     int value = 0;
-    DeviceDB::getDBInst()->readConfigNumber(kProfile, key, value);
+    DeviceDB::getDBInst()->readConfigNumber(kStoreProfile, key, value);
     return value;
 }
 
@@ -140,8 +139,8 @@ void ViewTabConfig::execute_task(int task_cmd)
         m_loading = true;
         if (modelHasScreen(GData::GDataInst().m_device_type)) {
             showSettingRows(true);
-            selectByData(m_combox_sleeptime, storedNumber(QStringLiteral("sleep_time")));
-            selectByData(m_combox_keydelay, storedNumber(QStringLiteral("key_respondtime")));
+            selectByData(m_combox_sleeptime, storedNumber(ConfigKey::SleepTime));
+            selectByData(m_combox_keydelay, storedNumber(ConfigKey::KeyRespondTime));
         } else {
             showSettingRows(false);
         }
@@ -249,12 +248,12 @@ void ViewTabConfig::slot_click_restore_factory()
 
 void ViewTabConfig::slot_combox_sleeptime_index(int index)
 {
-    storeSettingChoice(m_combox_sleeptime, index, QStringLiteral("sleep_time"));
+    storeSettingChoice(m_combox_sleeptime, index, ConfigKey::SleepTime);
 }
 
 void ViewTabConfig::slot_combox_keydelaytime_index(int index)
 {
-    storeSettingChoice(m_combox_keydelay, index, QStringLiteral("key_respondtime"));
+    storeSettingChoice(m_combox_keydelay, index, ConfigKey::KeyRespondTime);
 }
 
 void ViewTabConfig::storeSettingChoice(QComboBox* box, int index, const QString& key)
@@ -263,7 +262,7 @@ void ViewTabConfig::storeSettingChoice(QComboBox* box, int index, const QString&
         return;
     const int value = box->itemData(index).toInt();
     // A file that lacks the setting's row gets it, instead of losing the choice.
-    if (!DeviceDB::getDBInst()->storeConfigData(kProfile, key, QString::number(value))) {
+    if (!DeviceDB::getDBInst()->storeConfigData(kStoreProfile, key, QString::number(value))) {
         // The store refused it (a read-only file): the boxes show what it
         // holds again, and the keyboard keeps what it has.
         execute_task(TaskCode::ConfigReloadSettings);

@@ -59,6 +59,12 @@ void DeviceComm::addDevice(int vid, int pid, QString name)
     m_products.append(ProductEntry{vid, pid, name});
 }
 
+bool DeviceComm::IsProduct(int vid, int pid)
+{
+    return std::any_of(m_products.begin(), m_products.end(),
+                       [=](const ProductEntry& p) { return p.vid == vid && p.pid == pid; });
+}
+
 void DeviceComm::initDriverComm()
 {
     QMutexLocker lock(&m_device_mutex);
@@ -384,17 +390,11 @@ void DeviceComm::unlockDevice()
     m_device_mutex.unlock();
 }
 
-// ---- offered
+// ---- named by the design and not called by the program
 
 bool DeviceComm::getDeviceData(unsigned char*, size_t)
 {
     return true;
-}
-
-bool DeviceComm::IsProduct(int vid, int pid)
-{
-    return std::any_of(m_products.begin(), m_products.end(),
-                       [=](const ProductEntry& p) { return p.vid == vid && p.pid == pid; });
 }
 
 hid_device* DeviceComm::GetHidDevice(int index)

@@ -55,10 +55,11 @@ public:
 
     // ---- supported products, enumeration and selection
     void addDevice(int vid, int pid, QString name);
+    // Whether vid/pid is a supported product.
+    bool IsProduct(int vid, int pid);
     void initDriverComm();
     void unInitDriverComm();
     void EnumerateDevice();
-    bool getHidDevInfos(QVector<DriverInfo*>& out);
     int getDeviceStatus(int vid, int pid, QString product);
     bool setCurrentDevice(int vid, int pid, QString product);
     // Whether the current configuration interface has gone since it was
@@ -121,9 +122,13 @@ public:
     void lockDevice();
     void unlockDevice();
 
-    // ---- offered
+    // ---- named by the design and not called by the program
+    // A copy of the interface list: false, with out untouched, while it is
+    // empty. The records stay DeviceComm's.
+    bool getHidDevInfos(QVector<DriverInfo*>& out);
+    // Reads nothing; true.
     bool getDeviceData(unsigned char* data, size_t len);
-    bool IsProduct(int vid, int pid);
+    // The handle of the interface at a list position; nullptr outside the list.
     hid_device* GetHidDevice(int index);
 
     DeviceComm(const DeviceComm&) = delete;

@@ -8,6 +8,7 @@
 #include "device/DeviceSleep.h"
 #include "device/ProtocolData.h"
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 
 #include <cstring>
 
@@ -16,7 +17,6 @@ namespace {
 constexpr int kLayers = 4;
 constexpr int kLayerImageSize = 192;
 constexpr int kLayerBufferSize = 256;
-constexpr int kReadBackProfile = 1;
 constexpr int kMaxReadFailures = 51;
 constexpr int kRetryPauseMs = 100;
 constexpr int kFunctionNone = 0x100;
@@ -59,7 +59,7 @@ QByteArray DeviceSequences::buildLayerImage(const QVector<KeyboardKey*>& keys)
     std::memset(image.data(), kFiller, kLayerImageSize);
     const ProtocolData* vocab = ProtocolData::getInst();
     for (const KeyboardKey* key : keys) {
-        if (!key || key->macrotype != 2)
+        if (!key || key->macrotype != MacroType::Function)
             continue;
         const int p = vocab->GetCustomKeyIndex(key->keyvalue);
         if (p >= 1 && p < kLayerImageSize - 1)
@@ -111,15 +111,15 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
             const int code = vocab->GetKeyCodeByIndex(i);
             if (code == 0)
                 continue;
-            if (db->GetKetMacroValue(kReadBackProfile, code, layer) == value)
+            if (db->GetKetMacroValue(kStoreProfile, code, layer) == value)
                 continue;
             KeyboardKey key;
             key.key_id = 0;
-            key.profile = kReadBackProfile;
+            key.profile = kStoreProfile;
             key.keyvalue = code;
             key.fnlayer = layer;
             key.layoutkeyvalue = 0;
-            key.macrotype = 2;
+            key.macrotype = MacroType::Function;
             key.macrovalue = value;
             key.macro2value = 0;
             key.macro3value = 0;

@@ -7,6 +7,7 @@
 #include "device/DeviceProtocol.h"
 #include "device/DeviceSleep.h"
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr int kBlockHeader = 8;
 constexpr int kSlot = 4;
 constexpr int kChunk = 64;
 
-enum EventType { Delay = 1, KeyDown = 2, KeyUp = 3, MouseDown = 4, MouseUp = 5 };
 
 // Writes into the image, refusing anything past the end of the blocks.
 class ImageWriter
@@ -84,7 +84,7 @@ DeviceSequences::MacroImage DeviceSequences::buildMacroImage(const QVector<QVect
         int k = 0;
         bool afterDelay = false;
         for (const RecordInfo& e : events) {
-            if (e.type == Delay) {
+            if (e.type == MacroEvent::Delay) {
                 if (!w.slot(first + kSlot * k, e.value & 0xFF, (e.value >> 8) & 0xFF, 0, 0x50))
                     return image;
                 afterDelay = true;
@@ -97,18 +97,18 @@ DeviceSequences::MacroImage DeviceSequences::buildMacroImage(const QVector<QVect
                 uint8_t b2 = 0, b3 = 0;
                 bool known = true;
                 switch (e.type) {
-                case KeyDown:
+                case MacroEvent::KeyDown:
                     b2 = e.value & 0xFF;
                     b3 = 0xB0;
                     break;
-                case KeyUp:
+                case MacroEvent::KeyUp:
                     b2 = e.value & 0xFF;
                     b3 = 0x30;
                     break;
-                case MouseDown:
-                case MouseUp:
+                case MacroEvent::MouseDown:
+                case MacroEvent::MouseUp:
                     b2 = static_cast<uint8_t>(mouseBit(e.value));
-                    b3 = e.type == MouseDown ? 0x90 : 0x10;
+                    b3 = e.type == MacroEvent::MouseDown ? 0x90 : 0x10;
                     known = b2 != 0;
                     break;
                 default:

@@ -16,12 +16,7 @@
 #include "device/ScreenImage.h"
 #include "device/ScreenReports.h"
 #include "store/DeviceDB.h"
-
-namespace {
-
-constexpr int kProfile = 1;
-
-} // namespace
+#include "store/StoreVocabulary.h"
 
 bool DeviceSequences::SetScreenClock(int mode, int slot, const QDateTime& local)
 {
@@ -48,8 +43,8 @@ bool DeviceSequences::SetScreenSettings(int timeMode, int dataMode)
     DeviceDB* db = DeviceDB::getDBInst();
     int sleepTime = 0;
     int keyResponseTime = 0;
-    if (!db->readConfigNumber(kProfile, QStringLiteral("sleep_time"), sleepTime)
-        || !db->readConfigNumber(kProfile, QStringLiteral("key_respondtime"), keyResponseTime))
+    if (!db->readConfigNumber(kStoreProfile, ConfigKey::SleepTime, sleepTime)
+        || !db->readConfigNumber(kStoreProfile, ConfigKey::KeyRespondTime, keyResponseTime))
         return false;
     const Report settings = buildKeyboardSettingsReport(sleepTime, keyResponseTime, timeMode, dataMode);
 

@@ -7,14 +7,9 @@
 #include "device/DeviceProtocol.h"
 #include "device/DeviceSleep.h"
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 
 #include <QColor>
-
-namespace {
-
-constexpr int kProfile = 1;
-
-} // namespace
 
 DeviceSequences::Report DeviceSequences::buildLightingReport(int mode, const LightInfo& info)
 {
@@ -59,11 +54,11 @@ bool DeviceSequences::lightingFitsItsReport(int mode, const LightInfo& info)
 bool DeviceSequences::SetLightModeData()
 {
     DeviceDB* db = DeviceDB::getDBInst();
-    const int mode = db->GetCurSelLightMode(kProfile);
+    const int mode = db->GetCurSelLightMode(kStoreProfile);
     if (!db->lastReadOk())
         return false;
     LightInfo info;
-    if (!db->GetLightModeData(kProfile, mode, info) || !lightingFitsItsReport(mode, info))
+    if (!db->GetLightModeData(kStoreProfile, mode, info) || !lightingFitsItsReport(mode, info))
         return false;
     const Report report = buildLightingReport(mode, info);
 
@@ -83,8 +78,8 @@ bool DeviceSequences::SetKeyboardData()
     DeviceDB* db = DeviceDB::getDBInst();
     int sleepTime = 0;
     int keyResponseTime = 0;
-    if (!db->readConfigNumber(kProfile, QStringLiteral("sleep_time"), sleepTime)
-        || !db->readConfigNumber(kProfile, QStringLiteral("key_respondtime"), keyResponseTime))
+    if (!db->readConfigNumber(kStoreProfile, ConfigKey::SleepTime, sleepTime)
+        || !db->readConfigNumber(kStoreProfile, ConfigKey::KeyRespondTime, keyResponseTime))
         return false;
     const Report report = buildKeyboardSettingsReport(sleepTime, keyResponseTime);
 

@@ -2,6 +2,7 @@
 
 #include "layouts/LayoutTarget.h"
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 
 namespace ardel::layouts {
 
@@ -17,7 +18,7 @@ void loadKeys(LayoutTarget& target, const ModelLayout& model)
 int readLayoutOptions()
 {
     int value = 0;
-    DeviceDB::getDBInst()->readConfigNumber(kLayoutProfile, QStringLiteral("keyboard_layout"), value);
+    DeviceDB::getDBInst()->readConfigNumber(kStoreProfile, ConfigKey::KeyboardLayout, value);
     return value;
 }
 
@@ -69,12 +70,12 @@ KeyboardKey defaultRow(int key, int layer, int function, const char* desc)
 {
     KeyboardKey row;
     row.key_id = 0;
-    row.profile = kLayoutProfile;
+    row.profile = kStoreProfile;
     row.keyvalue = key;
     row.fnlayer = layer;
     row.layoutkeyvalue = 0;
     row.layoutkeydesc = QStringLiteral("");
-    row.macrotype = 2;
+    row.macrotype = MacroType::Function;
     row.macrovalue = function;
     row.macro2value = 0;
     row.macro3value = 0;
@@ -98,7 +99,7 @@ QVector<KeyboardKey> defaultAssignments(const ModelLayout& model)
 void writeDefaultAssignments(const ModelLayout& model)
 {
     DeviceDB* db = DeviceDB::getDBInst();
-    db->ResetProfile(kLayoutProfile);
+    db->ResetProfile(kStoreProfile);
     if (db->QueryKeyMacroCount() > 1)
         return;
     db->InsertKeyData(defaultAssignments(model));

@@ -14,15 +14,11 @@ namespace ardel::layouts {
 class LayoutTarget;
 class KeyTestTarget;
 
-// The profile whose "keyboard_layout" the Special members read and whose
-// key rows the Init members write.
-constexpr int kLayoutProfile = 1;
-
 // Load member: clears the picture, sets the model's layout box (when the
 // model has one) and adds the model's keys in table order. No repaint.
 void loadKeys(LayoutTarget& target, const ModelLayout& model);
 
-// "keyboard_layout" of profile 1 from the profile store; a missing row or a
+// "keyboard_layout" of the store's profile (kStoreProfile); a missing row or a
 // failed read gives 0.
 int readLayoutOptions();
 

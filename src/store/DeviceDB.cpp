@@ -1,6 +1,7 @@
 #include "store/DeviceDB.h"
 
 #include "store/DataFolder.h"
+#include "store/StoreVocabulary.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,26 +147,30 @@ const char* const kClearedTables[] = {
 };
 
 // Configuration rows of a new or cleared profile, in seed order.
-const char* const kConfigSeed[][2] = {
-    {"version", "1.0.1"},
-    {"gamemode", "0"},
-    {"disable_alttab", "0"},
-    {"disable_altf4", "0"},
-    {"disable_win", "0"},
-    {"sleep_light", "0"},
-    {"keyboard_layout", "0"},
-    {"customlight_run", "0"},
-    {"cur_customlightmode", "0"},
-    {"fn_switchfunction", "0"},
-    {"led_brightness", "0"},
-    {"led_sit_remind", "0"},
-    {"sleep_time", "1"},
-    {"key_respondtime", "2"},
-    {"data_mode", "0"},
-    {"time_mode", "0"},
+struct ConfigSeedRow
+{
+    QLatin1String key;
+    const char* value;
 };
 
-constexpr int kMacroSlots = 16;
+const ConfigSeedRow kConfigSeed[] = {
+    {ConfigKey::Version, "1.0.1"},
+    {ConfigKey::GameMode, "0"},
+    {ConfigKey::DisableAltTab, "0"},
+    {ConfigKey::DisableAltF4, "0"},
+    {ConfigKey::DisableWin, "0"},
+    {ConfigKey::SleepLight, "0"},
+    {ConfigKey::KeyboardLayout, "0"},
+    {ConfigKey::CustomLightRun, "0"},
+    {ConfigKey::CurCustomLightMode, "0"},
+    {ConfigKey::FnSwitchFunction, "0"},
+    {ConfigKey::LedBrightness, "0"},
+    {ConfigKey::LedSitRemind, "0"},
+    {ConfigKey::SleepTime, "1"},
+    {ConfigKey::KeyRespondTime, "2"},
+    {ConfigKey::DataMode, "0"},
+    {ConfigKey::TimeMode, "0"},
+};
 
 bool nameIsSafe(const QString& name)
 {
@@ -604,7 +609,7 @@ bool DeviceDB::buildSchemaAndSeed(const QStringList& existing, bool seedAll)
     // The seed rows of the tables created here, in the order of a new file.
     if (newMacroSlots && !seedMacroSlots())
         return false;
-    if (newConfig && !seedConfig(1))
+    if (newConfig && !seedConfig(kStoreProfile))
         return false;
     addLookupIndex();
     return sp.commit();
@@ -627,12 +632,12 @@ void DeviceDB::initDatabase()
 
 bool DeviceDB::seedRows()
 {
-    return seedMacroSlots() && seedConfig(1);
+    return seedMacroSlots() && seedConfig(kStoreProfile);
 }
 
 bool DeviceDB::seedMacroSlots()
 {
-    for (int i = 0; i < kMacroSlots; ++i) {
+    for (int i = 0; i < kStoreMacroSlots; ++i) {
         if (InserMacroData(QStringLiteral("M") + QString::number(i)) == 0)
             return false;
     }
@@ -669,7 +674,7 @@ qint64 DeviceDB::InserMacroData(QString name)
 {
     return insert(QStringLiteral("INSERT INTO t_macro_data (play_times, delay_type, delay_time, name) "
                                  "VALUES (?, ?, ?, ?)"),
-                  {1, 1, 0, textValue(name)});
+                  {1, MacroDelay::Recorded, 0, textValue(name)});
 }
 
 // ---------------------------------------------------------------------------
@@ -679,7 +684,7 @@ bool DeviceDB::seedConfig(int profile)
 {
     bool all = true;
     for (const auto& row : kConfigSeed) {
-        if (!writeConfigData(profile, QLatin1String(row[0]), QLatin1String(row[1])))
+        if (!writeConfigData(profile, row.key, QLatin1String(row.value)))
             all = false;
     }
     return all;
@@ -710,7 +715,7 @@ bool DeviceDB::readConfigData(int profile, QString key, QString& value)
         return true;
     // Files made before the screen clock existed lack its two keys; they
     // are added on first use.
-    if (key == QLatin1String("data_mode") || key == QLatin1String("time_mode")) {
+    if (key == ConfigKey::DataMode || key == ConfigKey::TimeMode) {
         writeConfigData(profile, key, QStringLiteral("0"));
         value = QStringLiteral("0");
     }

@@ -52,14 +52,10 @@ public:
     // whether it was committed.
     bool runTransaction(const std::function<bool()>& work);
     void closeDB();
-    bool openDB();
-    void createTable();
-    void initDatabase();
-    void clearTable();
-    // clearTable, telling whether the store is back at its seed rows; on
-    // failure it keeps everything it held.
+    // Empties the tables and writes the seed rows again (what clearTable
+    // does), telling whether the store is back at its seed rows; on failure
+    // it keeps everything it held.
     bool restoreSeedRows();
-    void setDefaultProfile(QString name);
     qint64 InserMacroData(QString name);
 
     // Why the file the last initDB was given cannot be used: None when the
@@ -84,7 +80,6 @@ public:
                        const QDateTime& now = QDateTime::currentDateTime());
 
     // ---- configuration values (t_configdata)
-    void writeConfigData(int profile);
     bool writeConfigData(int profile, QString key, QString value);
     bool readConfigData(int profile, QString key, QString& value);
     // A configuration value as a number, the one reading every sender and
@@ -106,9 +101,7 @@ public:
     bool InsertKeyData(QVector<KeyboardKey> keys);
     bool QueryKeyDataInfo(int profile, int keyvalue, int fnlayer, KeyboardKey& key);
     int QueryKeyDataInfo(int profile, int fnlayer, QVector<KeyboardKey*>& keys);
-    int QueryKeyData(int profile, int fnlayer, QVector<KeyboardKey*>& keys);
     int GetKetMacroValue(int profile, int keyvalue, int fnlayer);
-    int QueryWireModeKeyMacro(int profile);
     int QueryKeyMacroCount();
     bool ResetProfile(int profile);
 
@@ -120,10 +113,6 @@ public:
     int GetCurSelLightMode(int profile);
     bool GetLightModeData(int profile, int mode, LightInfo& info);
     int GetAllLightModeData(int profile, QVector<LightInfo*>& list);
-    bool ModifyLightModeBrightness(int profile, int mode, int value);
-    bool ModifyLightModeSpeed(int profile, int mode, int value);
-    bool ModifyLightModeRGBValue(int profile, int mode, int value);
-    void ResetLightMode(int profile);
 
     // ---- macros (t_macro_data) and macro events (t_macrorecord)
     bool ModifyMacroInfo(MacroInfo& info);
@@ -133,10 +122,6 @@ public:
     int QueryMacroRecordData(qint64 macro_id, QVector<RecordInfo*>& list);
     bool DeleteMacAllRecord(qint64 macro_id);
     int GetMacroCount();
-    qint64 AddMacroData(MacroInfo info);
-    bool ModifyMacroName(qint64 macro_id, QString name);
-    bool DeleteMacroData(qint64 macro_id);
-    bool QueryPlayTimes(qint64 macro_id, int& play_times);
     // Replaces every stored event of one macro by `records` (each stored
     // with that macro_id and its own type, record_index, value and desc) in
     // one transaction: true when all of it was stored; on any failure the
@@ -148,6 +133,33 @@ public:
     bool modifyFirstFrameName(qint64 led_id, QString path); // holds m_mutex
     bool deleteLEDData(qint64 led_id);                      // takes no lock
     int GetALLLEDData(int profile, QVector<LEDData*>& list); // holds m_mutex
+
+    // ---- named by the design and not called by the program
+    // openDB opens again the file the last initDB accepted; createTable
+    // makes the missing tables and writes every seed row; initDatabase
+    // writes the seed rows; clearTable is restoreSeedRows without its result.
+    bool openDB();
+    void createTable();
+    void initDatabase();
+    void clearTable();
+    // Replaces the default profile name ("Profile"); nothing depends on it.
+    void setDefaultProfile(QString name);
+    // The configuration seed rows of `profile`, one insert each.
+    void writeConfigData(int profile);
+    // The key codes only of a profile's layer.
+    int QueryKeyData(int profile, int fnlayer, QVector<KeyboardKey*>& keys);
+    // The profile's assignments of function 240.
+    int QueryWireModeKeyMacro(int profile);
+    // Lighting modes; each holds m_mutex for the whole call.
+    bool ModifyLightModeBrightness(int profile, int mode, int value);
+    bool ModifyLightModeSpeed(int profile, int mode, int value);
+    bool ModifyLightModeRGBValue(int profile, int mode, int value);
+    void ResetLightMode(int profile);
+    // Macros; DeleteMacroData deletes the macro's events too.
+    qint64 AddMacroData(MacroInfo info);
+    bool ModifyMacroName(qint64 macro_id, QString name);
+    bool DeleteMacroData(qint64 macro_id);
+    bool QueryPlayTimes(qint64 macro_id, int& play_times);
 
     // Whether the statement of the last reader (a select, a count, a list
     // or single-row read) ran; false also before any read and after a

@@ -9,6 +9,9 @@
 class LocalDB
 {
 public:
+    // ---- named by the design and not called by the program
+    // The whole class: the program keeps its settings in config.ini and the
+    // profile store.
     LocalDB();
     ~LocalDB();
 

@@ -13,8 +13,6 @@ public:
     explicit CustomScroll(QWidget* parent = nullptr);
 
     bool SetScrollMaxRange(int range);
-    // Sets the position without emitting.
-    bool SetScrollCurrentPos(int pos);
     // Scrolls to the end without emitting; false when there is nothing to
     // scroll.
     bool SetScrollFinalPos();
@@ -23,6 +21,10 @@ public:
     virtual int MoveRange(int dy);
     // Lays the thumb out from the page, the range and the position.
     virtual void SetRange();
+
+    // ---- named by the design and not called by the program
+    // Sets the position without emitting.
+    bool SetScrollCurrentPos(int pos);
 
     int m_range = 1000;
     int m_pos = 0;

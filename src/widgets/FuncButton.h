@@ -10,6 +10,8 @@ class FuncButton : public QPushButton
 {
     Q_OBJECT
 public:
+    // ---- named by the design and not called by the program
+    // The whole class: the program makes none.
     FuncButton(QWidget* parent, QString caption);
 
     void setPixmap(QString normal, QString active);

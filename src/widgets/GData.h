@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include "device/DeviceInfo.h"
+#include "store/StoreVocabulary.h"
 
 class QSettings;
 
@@ -46,7 +47,7 @@ public:
 
     int m_device_type = 0;
     int m_device_index = 0;
-    int m_profile = 1;
+    int m_profile = kStoreProfile;
     int m_key_layer = 0;
     int m_lcid = 0;
     QSettings* m_lan_settings = nullptr;

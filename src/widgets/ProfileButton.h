@@ -12,6 +12,8 @@ class ProfileButton : public QPushButton
 {
     Q_OBJECT
 public:
+    // ---- named by the design and not called by the program
+    // The whole class: the program makes none.
     ProfileButton(QWidget* parent, QString caption);
 
     // Cut the image into count equal frames side by side (count < 1 only

@@ -16,7 +16,11 @@ public:
     void setPixmap(QString thumbPath, QString trackPath);
     // Shows a value (clamped to the range) without emitting anything.
     void setProcess(int value);
+
+    // ---- named by the design and not called by the program
     int getProcess();
+    // Store the range's end without laying out or repainting; it takes
+    // effect at the next layout.
     void setMaxProcess(int maximum);
     void setMinProcess(int minimum);
 

@@ -1,6 +1,7 @@
 #include "views/key/FunctionCategories.h"
 
 #include "device/SupportedModels.h"
+#include "store/StoreVocabulary.h"
 
 namespace ardel::keytab {
 
@@ -100,7 +101,6 @@ constexpr Row kLightingScreenUi[] = {
     { 0xFE, "UI Pre" },
 };
 
-constexpr int kMacroCount = 16;
 constexpr int kFirstMacroCode = 0x74;
 
 template <int N>
@@ -134,7 +134,7 @@ QVector<FunctionCell> functionCategoryCells(int index, int modelType)
         }
         break;
     case kCategoryMacro:
-        for (int i = 0; i < kMacroCount; ++i)
+        for (int i = 0; i < kStoreMacroSlots; ++i)
             cells.append({ kFirstMacroCode + i, QStringLiteral("M%1").arg(i) });
         break;
     default:

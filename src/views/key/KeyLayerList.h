@@ -28,13 +28,16 @@ public:
     void setText(QString text);
     void addKeyLayer(QString text, int id);
     void SetSelectKeyLayerID(int id);
-    int GetSelectKeyLayerID();
 
     int itemCount() const { return m_list.count(); }
     const LAYER_ITEM* itemAt(int index) const { return m_list.at(index); }
     int hoverIndex() const { return m_list.hover(); }
     int selectedIndex() const { return m_list.selected(); }
     QString text() const { return m_text; }
+
+    // ---- named by the design and not called by the program
+    // The id of the selected cell; 0 when none is selected.
+    int GetSelectKeyLayerID();
 
 signals:
     void signal_keylayer_leftbuttondown(int index);

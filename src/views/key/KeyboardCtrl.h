@@ -65,13 +65,6 @@ public:
     void setAllKeyCheck(bool check);
 
     void setKeyCheck(int code, bool check);
-    void setKeyColor(int code, QColor color);
-    void setCheckKeyColor(QColor color);
-    void setLightColor(QColor color);
-    void setAllKeysColor(QColor color);
-    // The key at a list position; nullptr outside the list.
-    KEY_INFO* getKeyInfo(int position);
-    void paintLightCustom();
 
     // State read-back.
     int keyCount() const { return m_keys.size(); }
@@ -86,6 +79,16 @@ public:
     // the ISO flag is set and both the key's own code and the shown code
     // are 40, the plain key image otherwise.
     static QString keyImagePath(int keyValue, int code, bool iso);
+
+    // ---- named by the design and not called by the program
+    // Per-key light colours, and their painting.
+    void setKeyColor(int code, QColor color);
+    void setCheckKeyColor(QColor color);
+    void setLightColor(QColor color);
+    void setAllKeysColor(QColor color);
+    void paintLightCustom();
+    // The key at a list position; nullptr outside the list.
+    KEY_INFO* getKeyInfo(int position);
 
 signals:
     void signal_keyboard_mousePressKey(int key_value);

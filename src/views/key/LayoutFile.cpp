@@ -13,15 +13,14 @@
 
 #include "device/DeviceSequences.h"
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 
 namespace ardel::keytab {
 
 namespace {
 
-const QString kLayoutKey = QStringLiteral("keyboard_layout");
-constexpr int kMacroTypeKey = 2;
 constexpr int kFirstMacroId = 1;
-constexpr int kLastMacroId = 16;
+constexpr int kLastMacroId = kStoreMacroSlots;
 constexpr int kLayers = 4;
 // A layout file nests three elements deep; anything far deeper is no
 // layout file (and would only cost stack in the DOM).
@@ -37,7 +36,7 @@ struct Range
 constexpr Range kKeyValue{0, 255};
 constexpr Range kLayer{0, 3};
 constexpr Range kFunction{0, 256};
-constexpr Range kEventType{1, 5};
+constexpr Range kEventType{MacroEvent::Delay, MacroEvent::MouseUp};
 constexpr Range kEventValue{0, 65535};
 constexpr Range kMacroId{kFirstMacroId, kLastMacroId};
 
@@ -94,7 +93,7 @@ bool parseKeyItems(const QDomElement& keyitems, int profile, QVector<KeyboardKey
         key.macrovalue = function;
         key.layoutkeydesc = item.attribute(QStringLiteral("layoutkeydesc"));
         key.macrodesc = key.layoutkeydesc;
-        key.macrotype = kMacroTypeKey;
+        key.macrotype = MacroType::Function;
         if (key.keyvalue != 0)
             keys.append(key);
     }
@@ -216,7 +215,7 @@ LayoutFileStatus applyLayoutFile(const LayoutFileContent& content, int profile)
 {
     DeviceDB* db = DeviceDB::getDBInst();
     const bool committed = db->runTransaction([&]() {
-        if (content.hasValue && !db->updateConfigData(profile, kLayoutKey, content.value))
+        if (content.hasValue && !db->updateConfigData(profile, ConfigKey::KeyboardLayout, content.value))
             return false;
         if (!content.keys.isEmpty() && !db->InsertKeyData(content.keys))
             return false;
@@ -291,7 +290,7 @@ QDomDocument layoutDocument(int profile)
     doc.appendChild(root);
 
     QString value;
-    db->readConfigData(profile, kLayoutKey, value);
+    db->readConfigData(profile, ConfigKey::KeyboardLayout, value);
     root.setAttribute(QStringLiteral("value"), value);
 
     QDomElement keyitems = doc.createElement(QStringLiteral("keyitems"));

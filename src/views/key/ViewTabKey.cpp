@@ -12,6 +12,7 @@
 #include "layouts/LayoutTarget.h"
 #include "layouts/ModelLayouts.h"
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 #include "views/key/FunctionCategories.h"
 #include "views/key/KeyFuncControl.h"
 #include "views/key/KeyLayerList.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int kMacroTypeKey = 2;
 constexpr int kFillerCode = 3;
 
 // Pages of the navigation list.
@@ -638,7 +638,7 @@ void ViewTabKey::loadKeyData()
     QVector<KeyboardKey*> list;
     if (DeviceDB::getDBInst()->QueryKeyDataInfo(m_cur_profile, m_cur_layer, list) >= 1) {
         for (const KeyboardKey* key : qAsConst(list)) {
-            if (key->macrotype != kMacroTypeKey)
+            if (key->macrotype != MacroType::Function)
                 continue;
             const QString text = legendOf(key->macrovalue, key->macrodesc);
             setTipKey(key->keyvalue, QString(), text, key->macrovalue);
@@ -777,7 +777,7 @@ void ViewTabKey::slot_keyfunc_leftbuttonup(int)
     if (!m_keyfunc->GetCurItemData(code, data2, data3, label))
         return;
     KeyboardKey key;
-    key.macrotype = kMacroTypeKey;
+    key.macrotype = MacroType::Function;
     key.macrovalue = code;
     key.macro2value = data2;
     key.macro3value = data3;
@@ -792,7 +792,7 @@ void ViewTabKey::slot_keyvalue_leftbuttondown(int)
     QString label;
     const int code = m_list_keyvalue->getSelectKeyValue(label);
     KeyboardKey key;
-    key.macrotype = kMacroTypeKey;
+    key.macrotype = MacroType::Function;
     key.macrovalue = code;
     key.macro2value = 0;
     key.macro3value = 0;
@@ -813,7 +813,7 @@ void ViewTabKey::addKeyMacro(KeyboardKey& key)
     const qint64 id = DeviceDB::getDBInst()->InsertKeyData(key);
     m_cur_key = -1;
     if (id > 0) {
-        if (key.macrotype == kMacroTypeKey) {
+        if (key.macrotype == MacroType::Function) {
             // The same legend as the layer's next redraw shows.
             const QString text = legendOf(key.macrovalue, key.macrodesc);
             setTipKey(key.keyvalue, QString(), text, key.macrovalue);

@@ -13,6 +13,7 @@
 
 #include "device/DeviceInfo.h"
 #include "store/StoreRecords.h"
+#include "store/StoreVocabulary.h"
 
 class CirclePalette;
 class ColorButton;
@@ -65,7 +66,6 @@ public:
     void loadKeyData();
     void resetKeyData();
     void resetLanguage();
-    void initData();
     void LoadProfileData(int profile);
     // Was a keyboard of this vendor and product id loaded before by this tab
     // (m_seen_devices)? Records the pair when not.
@@ -104,8 +104,17 @@ public:
     void setTipKey(int code, QString tip1, QString tip2, int value);
     void addTestKeyItem(QString label, int code, QRect rect, QString image);
 
+    // Fills the key tester with its board.
+    void LoadKeyTestLayout();
+
+    // ---- named by the design and not called by the program
+    // Builds the key-test board, as task 100 does.
+    void initData();
     // Per-model layout members: L builds the picture, I writes the factory
-    // default assignments, S applies the stored layout options.
+    // default assignments, S applies the stored layout options. The program
+    // reaches the same routines through its model table. The slot
+    // slot_click_layout_spiltbottom() belongs here too: it keeps its place
+    // among the slots below, and nothing is connected to it.
     void LoadArdel65Layout();
     void LoadArdel60Layout();
     void LoadArdel65V2Layout();
@@ -130,7 +139,6 @@ public:
     void LoadArdel75NSpecialLayout();
     void LoadArdel80SpecialLayout();
     void LoadArdel100SpecialLayout();
-    void LoadKeyTestLayout();
 
     // ---- state, for the program's own checks
     int modelType() const { return m_model_type; }
@@ -243,7 +251,7 @@ private:
 
     int m_cur_page = 1;
     int m_model_type = 0;
-    int m_cur_profile = 1;
+    int m_cur_profile = kStoreProfile;
     int m_cur_layer = 0;
     int m_cur_key = 0;
     bool m_combox_loading = false;

@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 #include "widgets/CirclePalette.h"
 #include "widgets/ColorButton.h"
 #include "widgets/GData.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kLightProfile = 1;
 constexpr int kLightPage = 5;
 
 constexpr int kOffersBrightness = 0x01;
@@ -141,9 +141,9 @@ bool ViewTabKey::selectLightMode()
     m_cur_lightmode = data.isValid() ? data.toInt() : 0;
     DeviceDB* db = DeviceDB::getDBInst();
     LightInfo info;
-    if (!db->GetLightModeData(kLightProfile, m_cur_lightmode, info))
+    if (!db->GetLightModeData(kStoreProfile, m_cur_lightmode, info))
         return false;
-    const bool selected = db->SetCurSelLightMode(kLightProfile, m_cur_lightmode);
+    const bool selected = db->SetCurSelLightMode(kStoreProfile, m_cur_lightmode);
     showLightControls(info);
     return selected;
 }
@@ -168,11 +168,11 @@ bool ViewTabKey::storeLightMode(const std::function<void(LightInfo&)>& change)
     LightInfo info;
     // A mode without a row reads as the default record (no row id): there
     // is nothing to change and nothing to send.
-    if (!db->GetLightModeData(kLightProfile, m_cur_lightmode, info) || info.light_id == 0)
+    if (!db->GetLightModeData(kStoreProfile, m_cur_lightmode, info) || info.light_id == 0)
         return false;
     const LightInfo stored = info;
     change(info);
-    if (!db->ModifyLightModeData(kLightProfile, m_cur_lightmode, info)) {
+    if (!db->ModifyLightModeData(kStoreProfile, m_cur_lightmode, info)) {
         // The controls show what the store still holds.
         if (m_cur_page == kLightPage)
             showLightControls(stored);
@@ -215,7 +215,7 @@ void ViewTabKey::slot_light_btn_colorful()
     if (!storeLightMode([colorful](LightInfo& info) { info.colorful = colorful; })) {
         // The switch goes back to the stored position.
         LightInfo info;
-        DeviceDB::getDBInst()->GetLightModeData(kLightProfile, m_cur_lightmode, info);
+        DeviceDB::getDBInst()->GetLightModeData(kStoreProfile, m_cur_lightmode, info);
         m_btn_colorful->setCheck(info.colorful != 0);
         return;
     }

@@ -10,6 +10,7 @@
 
 #include "device/NativeKeyMap.h"
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 #include "views/key/KeyLog.h"
 #include "views/key/KeyboardTestCtrl.h"
 #include "views/key/LayoutFile.h"
@@ -30,7 +31,6 @@ constexpr int kSplitLeftShiftBit = 0x8;
 constexpr int kSplitRightShiftBit = 0x10;
 constexpr int kSplitBottomBits = 0x600;
 
-const QString kLayoutKey = QStringLiteral("keyboard_layout");
 const QString kLayoutFilter = QStringLiteral("Ardel Layout(*.xml)");
 
 // Messages of the layout file.
@@ -117,9 +117,9 @@ void ViewTabKey::setLayoutOption(int bit, bool on)
     // clear the other options. A failed read or write leaves the stored
     // value; the variant member then shows the switch as stored.
     int value = 0;
-    if (db->readConfigNumber(m_cur_profile, kLayoutKey, value)) {
+    if (db->readConfigNumber(m_cur_profile, ConfigKey::KeyboardLayout, value)) {
         value = (value & ~bit) | (on ? bit : 0);
-        db->updateConfigData(m_cur_profile, kLayoutKey, QString::number(value));
+        db->updateConfigData(m_cur_profile, ConfigKey::KeyboardLayout, QString::number(value));
     }
     specialModelLayout();
     loadKeyData();
@@ -149,8 +149,8 @@ void ViewTabKey::slot_click_layout_spiltbottom()
 {
     DeviceDB* db = DeviceDB::getDBInst();
     int value = 0;
-    if (db->readConfigNumber(m_cur_profile, kLayoutKey, value))
-        db->updateConfigData(m_cur_profile, kLayoutKey, QString::number(value & ~kSplitBottomBits));
+    if (db->readConfigNumber(m_cur_profile, ConfigKey::KeyboardLayout, value))
+        db->updateConfigData(m_cur_profile, ConfigKey::KeyboardLayout, QString::number(value & ~kSplitBottomBits));
     loadKeyData();
 }
 

@@ -19,6 +19,7 @@
 #include "device/ScreenImage.h"
 #include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 #include "views/lcd/LedGifList.h"
 #include "views/lcd/ViewTabLCDTimeSync.h"
 #include "widgets/CustomArea.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kProfile = 1;
 
 ViewTabLCD::FileChooser& fileChooser()
 {
@@ -225,7 +225,7 @@ void ViewTabLCD::execute_task(int task_cmd)
 void ViewTabLCD::loadLEDData()
 {
     QVector<LEDData*> records;
-    DeviceDB::getDBInst()->GetALLLEDData(kProfile, records);
+    DeviceDB::getDBInst()->GetALLLEDData(kStoreProfile, records);
     for (const LEDData* r : records)
         m_list->addItem(r->name, r->first_file, r->led_id);
     if (!records.isEmpty())
@@ -290,8 +290,8 @@ bool ViewTabLCD::GetDataTimeMode(int& dataMode, int& timeMode)
     DeviceDB* db = DeviceDB::getDBInst();
     dataMode = 0;
     timeMode = 0;
-    const bool dataRead = db->readConfigNumber(kProfile, QStringLiteral("data_mode"), dataMode);
-    const bool timeRead = db->readConfigNumber(kProfile, QStringLiteral("time_mode"), timeMode);
+    const bool dataRead = db->readConfigNumber(kStoreProfile, ConfigKey::DataMode, dataMode);
+    const bool timeRead = db->readConfigNumber(kStoreProfile, ConfigKey::TimeMode, timeMode);
     return dataRead && timeRead;
 }
 
@@ -350,7 +350,7 @@ void ViewTabLCD::slot_click_import_gif()
     }
     const QFileInfo info(source);
     DeviceDB* db = DeviceDB::getDBInst();
-    const qint64 id = db->addLEDData(kProfile, info.fileName());
+    const qint64 id = db->addLEDData(kStoreProfile, info.fileName());
     if (id <= 0)
         return;
 
@@ -415,8 +415,8 @@ void ViewTabLCD::slot_click_timesync()
         timeMode = dialog.timeMode;
     }
     DeviceDB* db = DeviceDB::getDBInst();
-    db->updateConfigData(kProfile, QStringLiteral("data_mode"), QString::number(dataMode));
-    db->updateConfigData(kProfile, QStringLiteral("time_mode"), QString::number(timeMode));
+    db->updateConfigData(kStoreProfile, ConfigKey::DataMode, QString::number(dataMode));
+    db->updateConfigData(kStoreProfile, ConfigKey::TimeMode, QString::number(timeMode));
     emit signal_lcdview_task(TaskCode::LcdTimeSync);
 }
 

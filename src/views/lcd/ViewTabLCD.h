@@ -36,8 +36,6 @@ public:
     void PlayGIF(QString path);
     void loadLEDData();
 
-    void GetLCDInfo(int& maxFrames, int& headerSize, int& width, int& height) const;
-    int GetFrameSize() const { return m_frame_count; }
     // The two stored display formats (0 when a value is not a number);
     // false when the store could not give one of them (that one is 0).
     bool GetDataTimeMode(int& dataMode, int& timeMode);
@@ -61,6 +59,12 @@ public:
     // function restores the dialog.
     using FileChooser = std::function<QString(QWidget* parent)>;
     static void setFileChooser(FileChooser chooser);
+
+    // ---- named by the design and not called by the program
+    // The screen's frame limit, header size and size, and the frame count
+    // of the shown file (the upload reads them from its snapshot instead).
+    void GetLCDInfo(int& maxFrames, int& headerSize, int& width, int& height) const;
+    int GetFrameSize() const { return m_frame_count; }
 
     LedGifList* gifList() const { return m_list; }
     GIFPlayCtrl* preview() const { return m_preview; }

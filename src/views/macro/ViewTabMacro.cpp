@@ -19,6 +19,7 @@
 #include "device/NativeKeyMap.h"
 #include "device/ProtocolData.h"
 #include "store/DeviceDB.h"
+#include "store/StoreVocabulary.h"
 #include "views/macro/MacroList.h"
 #include "views/macro/RecordList.h"
 #include "widgets/CustomArea.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-enum EventType { Delay = 1, KeyDown = 2, KeyUp = 3, MouseDown = 4, MouseUp = 5 };
 enum RowIcon { IconDown = 0, IconUp = 1, IconDelay = 2 };
 enum EventRadio { RadioKeyboard = 1, RadioMouse = 2, RadioDelay = 3 };
 
@@ -118,13 +118,13 @@ QValidator* delayValidator(QObject* parent)
 int iconOfType(int type, int previous)
 {
     switch (type) {
-    case Delay:
+    case MacroEvent::Delay:
         return IconDelay;
-    case KeyDown:
-    case MouseDown:
+    case MacroEvent::KeyDown:
+    case MacroEvent::MouseDown:
         return IconDown;
-    case KeyUp:
-    case MouseUp:
+    case MacroEvent::KeyUp:
+    case MacroEvent::MouseUp:
         return IconUp;
     default:
         return previous;
@@ -397,14 +397,14 @@ void ViewTabMacro::LoadMacroData(qint64 macro_id)
     MacroInfo info;
     if (db->QueryMacroData(macro_id, info)) {
         switch (info.delay_type) {
-        case 3:
+        case MacroDelay::Fixed:
             m_radio_fixed_delay->setChecked(true);
             m_edit_delay->setText(QString::number(info.delay_time));
             break;
-        case 2:
+        case MacroDelay::NoDelays:
             m_radio_no_delay->setChecked(true);
             break;
-        case 1:
+        case MacroDelay::Recorded:
             m_radio_record_delay->setChecked(true);
             break;
         default:
@@ -469,14 +469,14 @@ bool ViewTabMacro::SaveMacroRecord()
 
 void ViewTabMacro::takeDelayChoice()
 {
-    delayType = 1;
+    delayType = MacroDelay::Recorded;
     fixedDelay = kInsertedDelay;
     if (m_radio_record_delay->isChecked()) {
-        delayType = 1;
+        delayType = MacroDelay::Recorded;
     } else if (m_radio_no_delay->isChecked()) {
-        delayType = 2;
+        delayType = MacroDelay::NoDelays;
     } else if (m_radio_fixed_delay->isChecked()) {
-        delayType = 3;
+        delayType = MacroDelay::Fixed;
         fixedDelay = typedDelay(m_edit_delay->text());
     }
 }
@@ -558,10 +558,10 @@ ViewTabMacro::Budget ViewTabMacro::computeBudget(qint64 macroId) const
 
     // One key press and release: the least a recording is for.
     RecordInfo down;
-    down.type = KeyDown;
+    down.type = MacroEvent::KeyDown;
     down.value = 4;
     RecordInfo up = down;
-    up.type = KeyUp;
+    up.type = MacroEvent::KeyUp;
     up.record_index = 1;
     b.roomForTap = fits(b, {down, up});
     return b;
@@ -638,7 +638,7 @@ bool ViewTabMacro::stopRecording()
     // No macro may end with a key held.
     for (int i = heldKeys.size() - 1; i >= 0; --i) {
         const int code = heldKeys.at(i);
-        appendEvent(KeyUp, code, ProtocolData::getInst()->GetKeyDesc(code), IconUp);
+        appendEvent(MacroEvent::KeyUp, code, ProtocolData::getInst()->GetKeyDesc(code), IconUp);
     }
     heldKeys.clear();
     const bool stored = SaveMacroRecord();
@@ -691,18 +691,18 @@ void ViewTabMacro::InputData(int code, QString desc, int up)
         int icon;
     };
     QVector<Made> made;
-    if (delayType == 3) {
+    if (delayType == MacroDelay::Fixed) {
         if (!eventStore.isEmpty())
-            made.append({Delay, fixedDelay, QString::number(fixedDelay), IconDelay});
-    } else if (delayType == 1) {
+            made.append({MacroEvent::Delay, fixedDelay, QString::number(fixedDelay), IconDelay});
+    } else if (delayType == MacroDelay::Recorded) {
         const qint64 now = recordClockNow();
         if (lastEventMs >= 0) {
             const int d = int(std::clamp<qint64>(now - lastEventMs, 0, kLongestRecordedDelay));
-            made.append({Delay, d, QString::number(d), IconDelay});
+            made.append({MacroEvent::Delay, d, QString::number(d), IconDelay});
         }
         lastEventMs = now;
     }
-    made.append({up ? KeyUp : KeyDown, code, desc, up ? IconUp : IconDown});
+    made.append({up ? MacroEvent::KeyUp : MacroEvent::KeyDown, code, desc, up ? IconUp : IconDown});
 
     QVector<int> held = heldKeys;
     if (up)
@@ -722,7 +722,7 @@ void ViewTabMacro::InputData(int code, QString desc, int up)
     for (const Made& m : made)
         add(m.type, m.value);
     for (int i = held.size() - 1; i >= 0; --i)
-        add(KeyUp, held.at(i));
+        add(MacroEvent::KeyUp, held.at(i));
 
     GData& g = GData::GDataInst();
     if (!fits(recordBudget, candidate)) {
@@ -885,10 +885,10 @@ void ViewTabMacro::slot_click_btn_insertevent()
         if (text.isEmpty())
             return;
         const int code = insertKeyCode;
-        const int down = storeEvent(KeyDown, code, text);
+        const int down = storeEvent(MacroEvent::KeyDown, code, text);
         const QString delayText = QString::number(kInsertedDelay);
-        const int delay = storeEvent(Delay, kInsertedDelay, delayText);
-        const int upEvent = storeEvent(KeyUp, code, text);
+        const int delay = storeEvent(MacroEvent::Delay, kInsertedDelay, delayText);
+        const int upEvent = storeEvent(MacroEvent::KeyUp, code, text);
         if (append) {
             m_record_list->addItem(text, IconDown, down);
             m_record_list->addItem(delayText, IconDelay, delay);
@@ -901,8 +901,8 @@ void ViewTabMacro::slot_click_btn_insertevent()
     } else if (m_radio_mouse->isChecked()) {
         const int button = m_combox_mouse->currentIndex() + 1;
         const QString text = m_combox_mouse->currentText();
-        const int down = storeEvent(MouseDown, button, text);
-        const int upEvent = storeEvent(MouseUp, button, text);
+        const int down = storeEvent(MacroEvent::MouseDown, button, text);
+        const int upEvent = storeEvent(MacroEvent::MouseUp, button, text);
         if (append) {
             m_record_list->addItem(text, IconDown, down);
             m_record_list->addItem(text, IconUp, upEvent);
@@ -922,7 +922,7 @@ void ViewTabMacro::slot_click_btn_insertevent()
         // Only whole milliseconds a delay slot can hold.
         if (!ok || value < 0 || value > kLongestDelay)
             return;
-        const int delay = storeEvent(Delay, value, text);
+        const int delay = storeEvent(MacroEvent::Delay, value, text);
         if (append)
             m_record_list->addItem(text, IconDelay, delay);
         else
@@ -940,7 +940,7 @@ void ViewTabMacro::slot_click_btn_delete_record()
         return;
     const int t = e->type;
     const int v = e->value;
-    if (t < Delay || t > MouseUp)
+    if (t < MacroEvent::Delay || t > MacroEvent::MouseUp)
         return;
     m_record_list->deleteItem(cur);
     m_record_list->setCurSel(cur - 1);
@@ -950,16 +950,16 @@ void ViewTabMacro::slot_click_btn_delete_record()
         const RecordInfo* r = rowEvent(row);
         return r && r->type == type && r->value == v;
     };
-    if (t == KeyDown || t == MouseDown) {
+    if (t == MacroEvent::KeyDown || t == MacroEvent::MouseDown) {
         // The first release of the same key or button below.
-        const int type = t == KeyDown ? KeyUp : MouseUp;
+        const int type = t == MacroEvent::KeyDown ? MacroEvent::KeyUp : MacroEvent::MouseUp;
         for (int row = cur; row < m_record_list->count() && partner < 0; ++row) {
             if (matches(row, type))
                 partner = row;
         }
-    } else if (t == KeyUp || t == MouseUp) {
+    } else if (t == MacroEvent::KeyUp || t == MacroEvent::MouseUp) {
         // The press it released: the nearest one above.
-        const int type = t == KeyUp ? KeyDown : MouseDown;
+        const int type = t == MacroEvent::KeyUp ? MacroEvent::KeyDown : MacroEvent::MouseDown;
         for (int row = cur - 1; row >= 0 && partner < 0; --row) {
             if (matches(row, type))
                 partner = row;
@@ -976,7 +976,7 @@ void ViewTabMacro::slot_click_btn_moveup_record()
         return;
     const RecordInfo* e = rowEvent(cur);
     const RecordInfo* above = rowEvent(cur - 1);
-    if (e && above && (e->type == KeyUp || e->type == MouseUp) && above->value == e->value)
+    if (e && above && (e->type == MacroEvent::KeyUp || e->type == MacroEvent::MouseUp) && above->value == e->value)
         return;
     m_record_list->swapItem(cur, cur - 1);
     m_record_list->setCurSel(cur - 1);
@@ -989,7 +989,7 @@ void ViewTabMacro::slot_click_btn_movedown_record()
         return;
     const RecordInfo* e = rowEvent(cur);
     const RecordInfo* below = rowEvent(cur + 1);
-    if (e && below && (e->type == KeyDown || e->type == MouseDown) && below->value == e->value)
+    if (e && below && (e->type == MacroEvent::KeyDown || e->type == MacroEvent::MouseDown) && below->value == e->value)
         return;
     m_record_list->swapItem(cur, cur + 1);
     m_record_list->setCurSel(cur + 1);
