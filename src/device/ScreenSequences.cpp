@@ -1,5 +1,5 @@
-// The screen's clock group, the settings group of its clock sync and the
-// animation upload.
+// The screen's clock group and the animation upload (the settings group of
+// its clock sync is sent beside the other settings report).
 
 #include "device/DeviceSequences.h"
 
@@ -15,8 +15,6 @@
 #include "device/DeviceSleep.h"
 #include "device/ScreenImage.h"
 #include "device/ScreenReports.h"
-#include "store/DeviceDB.h"
-#include "store/StoreVocabulary.h"
 
 bool DeviceSequences::SetScreenClock(int mode, int slot, const QDateTime& local)
 {
@@ -33,28 +31,6 @@ bool DeviceSequences::SetScreenClock(int mode, int slot, const QDateTime& local)
         ok = group.command(DeviceCommand::Close) && ok;
     }
     ardel::deviceSleep(30);
-    return ok;
-}
-
-bool DeviceSequences::SetScreenSettings(int timeMode, int dataMode)
-{
-    // The settings group carries the keyboard's sleep time and key response
-    // as well: when the store cannot give them, it is not sent.
-    DeviceDB* db = DeviceDB::getDBInst();
-    int sleepTime = 0;
-    int keyResponseTime = 0;
-    if (!db->readConfigNumber(kStoreProfile, ConfigKey::SleepTime, sleepTime)
-        || !db->readConfigNumber(kStoreProfile, ConfigKey::KeyRespondTime, keyResponseTime))
-        return false;
-    const Report settings = buildKeyboardSettingsReport(sleepTime, keyResponseTime, timeMode, dataMode);
-
-    CommandGroup group;
-    bool ok = group.command(DeviceCommand::OpenWrite);
-    ok = group.command(DeviceCommand::Settings, 0, 1) && ok;
-    ardel::deviceSleep(30);
-    ok = DeviceComm::GetInst()->setDeviceData(settings.data(), settings.size(), false) && ok;
-    ardel::deviceSleep(30);
-    ok = group.command(DeviceCommand::Close) && ok;
     return ok;
 }
 

@@ -1,4 +1,5 @@
-// The lighting report and the keyboard settings report.
+// The lighting report and the keyboard settings report, also as the screen's
+// clock sync sends it.
 
 #include "device/DeviceSequences.h"
 
@@ -10,6 +11,19 @@
 #include "store/StoreVocabulary.h"
 
 #include <QColor>
+
+namespace {
+
+// The sleep time and key response the settings report carries; false when
+// the store cannot give them.
+bool storedKeyboardSettings(int& sleepTime, int& keyResponseTime)
+{
+    DeviceDB* db = DeviceDB::getDBInst();
+    return db->readConfigNumber(kStoreProfile, ConfigKey::SleepTime, sleepTime)
+           && db->readConfigNumber(kStoreProfile, ConfigKey::KeyRespondTime, keyResponseTime);
+}
+
+} // namespace
 
 DeviceSequences::Report DeviceSequences::buildLightingReport(int mode, const LightInfo& info)
 {
@@ -75,11 +89,9 @@ bool DeviceSequences::SetKeyboardData()
 {
     // A missing row reads 0, as the Config tab shows it; values that could
     // not be read send nothing.
-    DeviceDB* db = DeviceDB::getDBInst();
     int sleepTime = 0;
     int keyResponseTime = 0;
-    if (!db->readConfigNumber(kStoreProfile, ConfigKey::SleepTime, sleepTime)
-        || !db->readConfigNumber(kStoreProfile, ConfigKey::KeyRespondTime, keyResponseTime))
+    if (!storedKeyboardSettings(sleepTime, keyResponseTime))
         return false;
     const Report report = buildKeyboardSettingsReport(sleepTime, keyResponseTime);
 
@@ -87,6 +99,26 @@ bool DeviceSequences::SetKeyboardData()
     bool ok = group.command(DeviceCommand::OpenWrite);
     ok = group.command(DeviceCommand::Settings, 1, 1) && ok;
     ok = DeviceComm::GetInst()->sendDataReport(report.data(), report.size()) && ok;
+    ardel::deviceSleep(30);
+    ok = group.command(DeviceCommand::Close) && ok;
+    return ok;
+}
+
+bool DeviceSequences::SetScreenSettings(int timeMode, int dataMode)
+{
+    // The settings group carries the keyboard's sleep time and key response
+    // as well: when the store cannot give them, it is not sent.
+    int sleepTime = 0;
+    int keyResponseTime = 0;
+    if (!storedKeyboardSettings(sleepTime, keyResponseTime))
+        return false;
+    const Report settings = buildKeyboardSettingsReport(sleepTime, keyResponseTime, timeMode, dataMode);
+
+    CommandGroup group;
+    bool ok = group.command(DeviceCommand::OpenWrite);
+    ok = group.command(DeviceCommand::Settings, 0, 1) && ok;
+    ardel::deviceSleep(30);
+    ok = DeviceComm::GetInst()->setDeviceData(settings.data(), settings.size(), false) && ok;
     ardel::deviceSleep(30);
     ok = group.command(DeviceCommand::Close) && ok;
     return ok;
