@@ -75,6 +75,10 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
     DeviceDB* db = DeviceDB::getDBInst();
     const ProtocolData* vocab = ProtocolData::getInst();
     int failures = 0;
+    // The layers read go into the store together, in one transaction, also
+    // when a later layer cannot be read: one commit instead of four.
+    QVector<KeyboardKey> changed;
+    auto storeRead = [&]() { db->InsertKeyData(changed); };
 
     for (int layer = 0; layer < kLayers; ++layer) {
         unsigned char buf[kLayerBufferSize];
@@ -88,11 +92,15 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
                 break;
             // A keyboard that was unplugged never answers on its old
             // handle: stop here and leave it to the removal.
-            if (dc->currentDeviceGone())
+            if (dc->currentDeviceGone()) {
+                storeRead();
                 return ReadBack::Gone;
+            }
             ardel::deviceSleep(kRetryPauseMs);
-            if (++failures >= kMaxReadFailures)
+            if (++failures >= kMaxReadFailures) {
+                storeRead();
                 return ReadBack::Failed;
+            }
         }
         group.command(DeviceCommand::Close);
         group.release();
@@ -105,7 +113,6 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
                 return ReadBack::NoKeyMap;
         }
 
-        QVector<KeyboardKey> changed;
         for (int i = 0; i < kLayerImageSize; ++i) {
             const int value = buf[i] == 0 ? kFunctionNone : buf[i];
             const int code = vocab->GetKeyCodeByIndex(i);
@@ -126,8 +133,8 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
             key.macrodesc = vocab->GetKeyName(value);
             changed.append(key);
         }
-        db->InsertKeyData(changed);
     }
+    storeRead();
     return ReadBack::Stored;
 }
 
