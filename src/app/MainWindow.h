@@ -81,7 +81,7 @@ public:
     void threadTask2();
     void showMessage(QString text, QString title);
 
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // Steps of the task interface that no task code reaches; each does
     // nothing. The slot slot_click_tabbtn_light() belongs here too: it keeps
     // its place among the slots below, and nothing is connected to it.

@@ -390,7 +390,7 @@ void DeviceComm::unlockDevice()
     m_device_mutex.unlock();
 }
 
-// ---- named by the design and not called by the program
+// ---- part of the interface, not called by the program
 
 bool DeviceComm::getDeviceData(unsigned char*, size_t)
 {

@@ -122,7 +122,7 @@ public:
     void lockDevice();
     void unlockDevice();
 
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // A copy of the interface list: false, with out untouched, while it is
     // empty. The records stay DeviceComm's.
     bool getHidDevInfos(QVector<DriverInfo*>& out);

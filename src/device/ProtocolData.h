@@ -50,7 +50,7 @@ public:
     // The one-line description of a key code (codes 4..167); empty otherwise.
     QString GetKeyDesc(int code) const;
 
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // For a modifier code 0xA0..0xA7 its modifier bit (0x01 for left Ctrl up
     // to 0x80 for right Command); any other code is returned unchanged.
     int GetSysKeyCode(int code) const;

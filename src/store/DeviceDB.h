@@ -134,7 +134,7 @@ public:
     bool deleteLEDData(qint64 led_id);                      // takes no lock
     int GetALLLEDData(int profile, QVector<LEDData*>& list); // holds m_mutex
 
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // openDB opens again the file the last initDB accepted; createTable
     // makes the missing tables and writes every seed row; initDatabase
     // writes the seed rows; clearTable is restoreSeedRows without its result.

@@ -9,7 +9,7 @@
 class LocalDB
 {
 public:
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // The whole class: the program keeps its settings in config.ini and the
     // profile store.
     LocalDB();

@@ -20,7 +20,7 @@ class CustomPicture : public QWidget
 {
     Q_OBJECT
 public:
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // The whole class: the program makes none.
     explicit CustomPicture(QWidget* parent = nullptr);
     ~CustomPicture() override;

@@ -22,7 +22,7 @@ public:
     // Lays the thumb out from the page, the range and the position.
     virtual void SetRange();
 
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // Sets the position without emitting.
     bool SetScrollCurrentPos(int pos);
 

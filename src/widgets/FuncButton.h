@@ -10,7 +10,7 @@ class FuncButton : public QPushButton
 {
     Q_OBJECT
 public:
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // The whole class: the program makes none.
     FuncButton(QWidget* parent, QString caption);
 

@@ -11,7 +11,7 @@ class PaletteBar : public QWidget
 {
     Q_OBJECT
 public:
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // The whole class: the program makes none.
     explicit PaletteBar(QWidget* parent = nullptr);
 

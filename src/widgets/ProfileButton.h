@@ -12,7 +12,7 @@ class ProfileButton : public QPushButton
 {
     Q_OBJECT
 public:
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // The whole class: the program makes none.
     ProfileButton(QWidget* parent, QString caption);
 

@@ -17,7 +17,7 @@ public:
     // Shows a value (clamped to the range) without emitting anything.
     void setProcess(int value);
 
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     int getProcess();
     // Store the range's end without laying out or repainting; it takes
     // effect at the next layout.

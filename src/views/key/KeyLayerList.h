@@ -35,7 +35,7 @@ public:
     int selectedIndex() const { return m_list.selected(); }
     QString text() const { return m_text; }
 
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // The id of the selected cell; 0 when none is selected.
     int GetSelectKeyLayerID();
 

@@ -80,7 +80,7 @@ public:
     // are 40, the plain key image otherwise.
     static QString keyImagePath(int keyValue, int code, bool iso);
 
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // Per-key light colours, and their painting.
     void setKeyColor(int code, QColor color);
     void setCheckKeyColor(QColor color);

@@ -107,7 +107,7 @@ public:
     // Fills the key tester with its board.
     void LoadKeyTestLayout();
 
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // Builds the key-test board, as task 100 does.
     void initData();
     // Per-model layout members: L builds the picture, I writes the factory

@@ -60,7 +60,7 @@ public:
     using FileChooser = std::function<QString(QWidget* parent)>;
     static void setFileChooser(FileChooser chooser);
 
-    // ---- named by the design and not called by the program
+    // ---- part of the interface, not called by the program
     // The screen's frame limit, header size and size, and the frame count
     // of the shown file (the upload reads them from its snapshot instead).
     void GetLCDInfo(int& maxFrames, int& headerSize, int& width, int& height) const;
