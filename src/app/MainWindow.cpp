@@ -704,15 +704,6 @@ DeviceInfo MainWindow::selectedKeyboard() const
     return *row;
 }
 
-namespace {
-
-bool sameKeyboard(const DeviceInfo& a, const DeviceInfo& b)
-{
-    return a.type == b.type && a.vid == b.vid && a.pid == b.pid && a.product == b.product;
-}
-
-} // namespace
-
 bool MainWindow::reachesItsKeyboard(const QueuedTask& task)
 {
     if (!m_has_device || task.target.type == 0 || !sameKeyboard(selectedKeyboard(), task.target))

@@ -115,9 +115,13 @@ bool MainWindow::checkStore()
 void MainWindow::tellMissingAccess()
 {
     const QVector<DeviceComm::DeniedInterface> denied = DeviceComm::GetInst()->deniedInterfaces();
+    // A node by its path and identity: plugged in anew, it is another one.
+    auto keyOf = [](const DeviceComm::DeniedInterface& node) {
+        return node.path + '#' + QByteArray::number(node.identity);
+    };
     QSet<QByteArray> current;
     for (const DeviceComm::DeniedInterface& node : denied)
-        current.insert(node.path + '#' + QByteArray::number(node.identity));
+        current.insert(keyOf(node));
     // A node that has gone is told of again when it comes back.
     m_access_told.intersect(current);
     if (denied.isEmpty())
@@ -126,7 +130,7 @@ void MainWindow::tellMissingAccess()
         m_view_connect->setAccessMissing();
     GData& g = GData::GDataInst();
     for (const DeviceComm::DeniedInterface& node : denied) {
-        const QByteArray key = node.path + '#' + QByteArray::number(node.identity);
+        const QByteArray key = keyOf(node);
         if (m_access_told.contains(key))
             continue;
         m_access_told.insert(key);

@@ -187,20 +187,14 @@ void ViewTabConfig::slot_combox_language_index(int index)
 
 namespace {
 
-// A keyboard row as a text that differs for every other keyboard.
-QString keyboardText(const DeviceInfo& row)
-{
-    return QStringLiteral("%1:%2:%3:%4").arg(row.type).arg(row.vid).arg(row.pid).arg(row.product);
-}
-
-// The selected keyboard as such a text; empty without one.
-QString selectedKeyboard()
+// The selected keyboard's row; a row of type 0 without one.
+DeviceInfo selectedKeyboard()
 {
     const GData& g = GData::GDataInst();
     const DeviceInfo* row = g.selectedDevice();
     if (g.m_device_type == 0 || !row)
-        return QString();
-    return keyboardText(*row);
+        return DeviceInfo();
+    return *row;
 }
 
 } // namespace
@@ -210,18 +204,17 @@ bool ViewTabConfig::confirmForSelectedKeyboard(const QString& text, const QStrin
 {
     // The keyboard may go (or another be selected) while the question is
     // open: the answer holds only for the keyboard it was asked about.
-    const QString asked = selectedKeyboard();
-    if (showMessage(text, title) != 1 || asked.isEmpty())
+    const DeviceInfo asked = selectedKeyboard();
+    if (showMessage(text, title) != 1 || asked.type == 0)
         return false;
-    const QString now = selectedKeyboard();
-    if (now == asked)
+    if (sameKeyboard(selectedKeyboard(), asked))
         return true;
     // Still connected, yet no longer selected: a keyboard that arrived
     // meanwhile was selected in its place. The user is told why the YES
     // did nothing (a keyboard that has gone shows the connection page).
     GData& g = GData::GDataInst();
     for (const DeviceInfo& row : qAsConst(g.m_devices)) {
-        if (keyboardText(row) == asked) {
+        if (sameKeyboard(row, asked)) {
             auto* box = new UIMessageBox(this);
             box->setMsgInfo(g.GetLan(ignoredText), g.GetLan(resultTitle), 1);
             box->exec();

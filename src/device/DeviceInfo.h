@@ -12,3 +12,9 @@ struct DeviceInfo
     int pid = 0;     // USB product id
     QString product; // HID product string; tells apart models sharing vid/pid
 };
+
+// Whether two rows name the same keyboard: model, USB identity and product.
+inline bool sameKeyboard(const DeviceInfo& a, const DeviceInfo& b)
+{
+    return a.type == b.type && a.vid == b.vid && a.pid == b.pid && a.product == b.product;
+}

@@ -38,21 +38,6 @@ void writeCanvas(const QImage& canvas, unsigned char* out)
     }
 }
 
-// Qt's GIF reader picks the canvas format by the first frame: RGB32 when
-// that frame has no transparent index. Later frames still put transparent
-// pixels into that canvas (0x00FFFFFF where a frame was disposed to the
-// background), which RGB32 would show as white. Every colour the reader
-// writes carries alpha 0xFF, so the alpha byte is the truth: the canvas is
-// read as ARGB32.
-QImage withGifAlpha(const QImage& frame)
-{
-    if (frame.format() != QImage::Format_RGB32)
-        return frame;
-    QImage argb = frame;
-    argb.reinterpretAsFormat(QImage::Format_ARGB32);
-    return argb;
-}
-
 // A frame of the screen's own size, drawn 1:1 over black: GIF pixels are
 // either opaque or fully transparent, so each one is its colour or black.
 // Only ARGB32 frames take this way; they are what the GIF reader gives.
@@ -84,6 +69,15 @@ bool writeNativeFrame(const QImage& frame, unsigned char* out)
 }
 
 } // namespace
+
+QImage withGifAlpha(const QImage& frame)
+{
+    if (frame.format() != QImage::Format_RGB32)
+        return frame;
+    QImage argb = frame;
+    argb.reinterpretAsFormat(QImage::Format_ARGB32);
+    return argb;
+}
 
 qint64 frameBytes(const ImageGeometry& g)
 {

@@ -11,6 +11,7 @@
 // itself, so the upload thread can call it.
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -71,6 +72,14 @@ GifCheck checkGifDevice(QIODevice* device, QSize* logicalSize = nullptr);
 // The size guard, then whether the reader decodes a first frame: what a
 // file must pass to be imported or previewed.
 GifCheck checkGifPictures(const QString& path);
+
+// A frame of Qt's GIF reader with the transparency it means. The reader
+// picks the canvas format by the first frame: RGB32 when that frame has no
+// transparent index. Later frames still put transparent pixels into that
+// canvas (0x00FFFFFF where a frame was disposed to the background), which
+// RGB32 shows as white. Every colour the reader writes carries alpha 0xFF,
+// so the alpha byte is the truth: such a canvas is read as ARGB32.
+QImage withGifAlpha(const QImage& frame);
 
 // The delay byte of a frame shown for delayMs: half the milliseconds, at
 // least 1, at most 255.

@@ -172,6 +172,14 @@ const ConfigSeedRow kConfigSeed[] = {
     {ConfigKey::TimeMode, "0"},
 };
 
+// Something other than a file stands at a store's path: a folder, or a link
+// that leads nowhere. SQLite would open a folder only to fail on every
+// statement, and would create the file a dangling link points at.
+bool notAFile(const QFileInfo& info)
+{
+    return (info.exists() && !info.isFile()) || (info.isSymLink() && !info.exists());
+}
+
 bool nameIsSafe(const QString& name)
 {
     return !name.isEmpty()
@@ -401,10 +409,7 @@ bool DeviceDB::initDB(QString name)
         return false;
 
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".db");
-    // SQLite would open a folder only to fail on every statement, and would
-    // create the file a dangling link points at: neither is a store.
-    const QFileInfo atPath(path);
-    if ((atPath.exists() && !atPath.isFile()) || (atPath.isSymLink() && !atPath.exists()))
+    if (notAFile(QFileInfo(path)))
         return false;
     m_db.setDatabaseName(path);
     // A file another program holds locked is told at once rather than after
@@ -446,7 +451,7 @@ DeviceDB::FileProblem DeviceDB::fileProblem(QString* path)
     if (!nameIsSafe(m_lastName))
         return m_usable ? FileProblem::None : FileProblem::Damaged;
     const QFileInfo info(file);
-    if ((info.exists() && !info.isFile()) || (info.isSymLink() && !info.exists()))
+    if (notAFile(info))
         return FileProblem::NotAFile;
     if (!info.exists()) {
         if (m_usable)

@@ -6,22 +6,18 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "device/ScreenImage.h"
+
 namespace {
 
 // Frames without a delay of their own are shown this long, as browsers do.
 const int kDefaultFrameDelayMs = 100;
 
-// The movie's current frame as it should look. Qt's GIF reader keeps an
-// RGB32 canvas after an opaque first frame, yet marks areas later frames
-// leave transparent with alpha 0 there (0x00FFFFFF, white in RGB32). Every
-// colour it writes has alpha 0xFF, so the canvas is read as ARGB32 and the
-// black box behind the preview shows through, as on the screen.
+// The movie's current frame as it should look: areas a frame leaves
+// transparent show the black box behind the preview, as on the screen.
 QPixmap currentFrame(const QMovie* movie)
 {
-    QImage image = movie->currentImage();
-    if (image.format() == QImage::Format_RGB32)
-        image.reinterpretAsFormat(QImage::Format_ARGB32);
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(ardel::lcd::withGifAlpha(movie->currentImage()));
 }
 
 } // namespace

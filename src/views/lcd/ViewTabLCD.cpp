@@ -31,7 +31,6 @@
 
 namespace {
 
-
 ViewTabLCD::FileChooser& fileChooser()
 {
     static ViewTabLCD::FileChooser chooser;
