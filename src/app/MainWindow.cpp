@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QIcon>
@@ -465,6 +466,14 @@ void MainWindow::UpdateDeviceState()
         showNormal();
         activateWindow();
         raise();
+        // A question open meanwhile stays above the window it blocks (with
+        // no window manager nothing else would restack it).
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (modal != this) {
+                modal->raise();
+                modal->activateWindow();
+            }
+        }
     }
     m_view_key->setFocus();
 }
@@ -481,6 +490,7 @@ void MainWindow::LoadDevice()
     const DeviceInfo& row = *selected;
     g.m_device_type = row.type;
     DeviceComm::GetInst()->setCurrentDevice(row.vid, row.pid, row.product);
+    queueUnsentWrites(row.type);
     // The same model keeps its loaded views, unless its keyboard may hold
     // another key map than the store (a read-back or write cut short).
     if (row.type == previous && !m_unsynced_models.contains(row.type))
@@ -503,6 +513,10 @@ void MainWindow::switchPreDevice()
     GData& g = GData::GDataInst();
     if (m_connected_devices.size() < 2 || g.m_device_index <= 0)
         return;
+    if (!m_in_step) {
+        StepGuard guard(m_in_step);
+        runTasksBeforeTheSelectionMoves();
+    }
     --g.m_device_index;
     LoadDevice();
 }
@@ -512,6 +526,10 @@ void MainWindow::switchNextDevice()
     GData& g = GData::GDataInst();
     if (m_connected_devices.size() < 2 || g.m_device_index >= m_connected_devices.size() - 1)
         return;
+    if (!m_in_step) {
+        StepGuard guard(m_in_step);
+        runTasksBeforeTheSelectionMoves();
+    }
     ++g.m_device_index;
     LoadDevice();
 }
@@ -559,8 +577,9 @@ void MainWindow::trd_DeviceAdd()
         return;
     m_view_connect->setConnecting();
     // The keyboard gets its two seconds before it is enumerated. The window
-    // keeps painting meanwhile; the dispatcher holds the queue back, so the
-    // tasks behind the arrival still run after it, in order.
+    // keeps painting meanwhile, and the selected keyboard's tasks still run:
+    // they were made for it, and the selection stays until the arrival is
+    // over. The next arrival or removal waits for this one.
     m_arrival_waiting = true;
     ardel::deviceWait(kArrivalWaitMs, this, [this]() {
         m_arrival_due = true;
@@ -573,6 +592,17 @@ void MainWindow::finishArrival()
     // Enumeration never runs under an upload: its end finishes the arrival.
     if (!m_arrival_due || m_upload_running)
         return;
+    // Nor inside a step (its message open): the dispatcher finishes the
+    // arrival after it.
+    if (m_in_step) {
+        if (m_thread_task)
+            m_thread_task->wake();
+        return;
+    }
+    {
+        StepGuard guard(m_in_step);
+        runTasksBeforeTheSelectionMoves();
+    }
     m_arrival_due = false;
     m_arrival_waiting = false;
     UpdateDeviceList();
@@ -592,6 +622,7 @@ void MainWindow::trd_DeviceRemove()
     // removal before it has already been handled) changes nothing.
     if (!DeviceComm::GetInst()->openedDeviceGone())
         return;
+    runTasksBeforeTheSelectionMoves();
     // What was being recorded for the keyboard that went is not stored.
     m_view_macro->abandonRecording();
     m_view_connect->resetLanguage();
@@ -621,7 +652,18 @@ void MainWindow::run()
     if (m_upload_running)
         return;
     if (m_arrival_waiting) {
-        restTicker(-1);
+        // The arriving keyboard settles; the selected keyboard's tasks in
+        // front of the next arrival or removal go on meanwhile.
+        if (m_arrival_due) {
+            finishArrival();
+            return;
+        }
+        if (!keyboardTaskFirst()) {
+            restTicker(-1);
+            return;
+        }
+        StepGuard guard(m_in_step);
+        runKeyboardTask(m_task_list.takeFirst());
         return;
     }
     StepGuard guard(m_in_step);
@@ -657,8 +699,27 @@ void MainWindow::run()
         trd_DeviceRemove();
         return;
     }
-    // Every other task acts on the keyboard it was made for, or not at all:
-    // an arrival or a removal may have changed the selection meanwhile.
+    runKeyboardTask(task);
+}
+
+bool MainWindow::keyboardTaskFirst() const
+{
+    if (m_task_list.isEmpty())
+        return false;
+    const int code = m_task_list.first().code;
+    return code != TaskCode::DeviceAdd && code != TaskCode::DeviceRemove;
+}
+
+void MainWindow::runTasksBeforeTheSelectionMoves()
+{
+    while (keyboardTaskFirst())
+        runKeyboardTask(m_task_list.takeFirst());
+}
+
+void MainWindow::runKeyboardTask(const QueuedTask& task)
+{
+    // A task acts on the keyboard it was made for, or not at all: that
+    // keyboard may have gone meanwhile.
     if (!reachesItsKeyboard(task)) {
         dropTask(task);
         return;
@@ -672,7 +733,7 @@ void MainWindow::run()
     case TaskCode::KeyboardData: trd_SetKeyboardData(); break;
     case TaskCode::ResetKeyboard: trd_ResetKeyboard(); break;
     case TaskCode::RestoreFactory: trd_RestoreFactory(); break;
-    case TaskCode::TimeSync: trd_TFTTimeSync(2); break;
+    case TaskCode::TimeSync: noteWrite(task.target.type, PartClock, syncScreenClock(2)); break;
     default: break;
     }
 }
@@ -714,12 +775,30 @@ bool MainWindow::reachesItsKeyboard(const QueuedTask& task)
 
 void MainWindow::dropTask(const QueuedTask& task)
 {
-    // A key assignment or layout already stored for that keyboard never
-    // reached it: its key map is read back when it is next selected.
-    if ((task.code == TaskCode::KeyCustomData || task.code == TaskCode::LoadLayout) && task.target.type != 0)
-        m_unsynced_models.insert(task.target.type);
-    if (task.code != TaskCode::ResetKeyboard && task.code != TaskCode::RestoreFactory)
+    const int model = task.target.type;
+    if (task.code != TaskCode::ResetKeyboard && task.code != TaskCode::RestoreFactory) {
+        if (model == 0)
+            return;
+        // A change already stored for that keyboard never reached it: at the
+        // model's next selection its key map is read back and the rest is
+        // sent from the store.
+        switch (task.code) {
+        case TaskCode::KeyCustomData:
+            m_unsynced_models.insert(model);
+            tellNotSent(model);
+            break;
+        case TaskCode::LoadLayout:
+            m_unsynced_models.insert(model);
+            noteWrite(model, PartMacros, false);
+            break;
+        case TaskCode::MacroData: noteWrite(model, PartMacros, false); break;
+        case TaskCode::LightMode: noteWrite(model, PartLighting, false); break;
+        case TaskCode::KeyboardData: noteWrite(model, PartSettings, false); break;
+        case TaskCode::TimeSync: noteWrite(model, PartClock, false); break;
+        default: break;
+        }
         return;
+    }
     // Nothing was changed. Still connected but no longer selected: a
     // keyboard that arrived meanwhile was selected in its place. Otherwise
     // it has gone (its removal perhaps not yet handled).
@@ -731,6 +810,45 @@ void MainWindow::dropTask(const QueuedTask& task)
     const bool restore = task.code == TaskCode::RestoreFactory;
     const int text = stillConnected ? (restore ? 955 : 954) : (restore ? 953 : 952);
     showMessage(g.GetLan(text), g.GetLan(restore ? 411 : 410));
+}
+
+void MainWindow::noteWrite(int model, int parts, bool complete)
+{
+    if (model == 0)
+        return;
+    if (complete) {
+        const int left = m_unsent_parts.value(model) & ~parts;
+        if (left)
+            m_unsent_parts.insert(model, left);
+        else
+            m_unsent_parts.remove(model);
+        return;
+    }
+    m_unsent_parts[model] |= parts;
+    tellNotSent(model);
+}
+
+void MainWindow::tellNotSent(int model)
+{
+    if (m_not_sent_told.contains(model))
+        return;
+    m_not_sent_told.insert(model);
+    GData& g = GData::GDataInst();
+    showMessage(g.GetLan(956), g.GetLan(957));
+}
+
+void MainWindow::queueUnsentWrites(int model)
+{
+    m_not_sent_told.remove(model);
+    const int parts = m_unsent_parts.value(model);
+    if (parts & PartMacros)
+        queueTask(TaskCode::MacroData);
+    if (parts & PartLighting)
+        queueTask(TaskCode::LightMode);
+    if (parts & PartSettings)
+        queueTask(TaskCode::KeyboardData);
+    if (parts & PartClock)
+        queueTask(TaskCode::TimeSync);
 }
 
 void MainWindow::restTicker(int ms)
@@ -807,18 +925,29 @@ bool MainWindow::keyboardStillConnected() const
 // A confirmed reset or restore changes the store only when its task runs,
 // for the keyboard it was confirmed for: the store change and the sending
 // go together, and a task that cannot reach its keyboard leaves that
-// keyboard's store as it was.
+// keyboard's store as it was. A keyboard whose removal is already waiting
+// gets nothing, and the user is told.
 void MainWindow::ResetKeybardData()
 {
-    if (!keyboardStillConnected())
+    if (!m_has_device)
         return;
+    if (!keyboardStillConnected()) {
+        GData& g = GData::GDataInst();
+        showMessage(g.GetLan(952), g.GetLan(410));
+        return;
+    }
     queueTask(TaskCode::ResetKeyboard);
 }
 
 void MainWindow::RestoreFactory()
 {
-    if (!keyboardStillConnected())
+    if (!m_has_device)
         return;
+    if (!keyboardStillConnected()) {
+        GData& g = GData::GDataInst();
+        showMessage(g.GetLan(953), g.GetLan(411));
+        return;
+    }
     queueTask(TaskCode::RestoreFactory);
 }
 
@@ -827,41 +956,49 @@ void MainWindow::trd_ResetKeyboard()
     GData& g = GData::GDataInst();
     // Defaults that could not be stored are never sent: the keyboard would
     // get layers of filler.
+    const bool stored = storeFactoryKeyMap(false);
     bool done = false;
-    if (storeFactoryKeyMap(false)) {
+    if (stored) {
         done = ResetCustomMacroData();
-        noteKeyMapWrite(done);
+        noteKeyMapWrite(done, false);
     }
-    showMessage(g.GetLan(done ? 950 : 952), g.GetLan(410));
+    showMessage(done ? g.GetLan(950) : factoryFailureText(false, !stored), g.GetLan(410));
 }
 
 void MainWindow::trd_RestoreFactory()
 {
     GData& g = GData::GDataInst();
+    const bool stored = storeFactoryKeyMap(true);
     bool done = false;
-    if (storeFactoryKeyMap(true)) {
+    if (stored) {
         done = ResetCustomMacroData();
-        noteKeyMapWrite(done);
+        noteKeyMapWrite(done, false);
     }
-    showMessage(g.GetLan(done ? 951 : 953), g.GetLan(411));
+    showMessage(done ? g.GetLan(951) : factoryFailureText(true, !stored), g.GetLan(411));
+}
+
+QString MainWindow::factoryFailureText(bool restore, bool storeRefused) const
+{
+    GData& g = GData::GDataInst();
+    if (!storeRefused)
+        return g.GetLan(restore ? 953 : 952);
+    QString path;
+    DeviceDB::getDBInst()->fileProblem(&path);
+    return g.GetLan(restore ? 959 : 958).arg(ardel::shownPath(path));
 }
 
 bool MainWindow::storeFactoryKeyMap(bool restore)
 {
     GData& g = GData::GDataInst();
-    DeviceDB* db = DeviceDB::getDBInst();
     const int profile = g.m_profile;
-    const bool stored = db->runTransaction([&]() {
-        if (restore ? !db->restoreSeedRows() : !db->ResetProfile(profile))
-            return false;
+    const auto defaults =
+        ardel::layouts::defaultAssignments(ardel::layouts::layoutForModelType(g.m_device_type));
+    const bool stored = DeviceDB::getDBInst()->storeFactoryKeyMap(profile, defaults, restore);
+    if (stored) {
         g.m_key_layer = 0;
-        // The Key tab writes the model's default assignments into the store
-        // and redraws.
-        m_view_key->execute_task(TaskCode::KeyWriteDefaults);
-        return storeHoldsModelDefaults(profile);
-    });
-    if (!stored) {
-        // Rolled back: the Key tab shows what the store still holds.
+        m_view_key->execute_task(TaskCode::KeyShowDefaults);
+    } else {
+        // Nothing changed: the Key tab shows what the store still holds.
         m_view_key->LoadProfileData(profile);
         if (modelHasLighting(g.m_device_type))
             m_view_key->LoadLightModeData();
@@ -877,47 +1014,20 @@ bool MainWindow::storeFactoryKeyMap(bool restore)
     return stored;
 }
 
-bool MainWindow::storeHoldsModelDefaults(int profile)
+void MainWindow::noteKeyMapWrite(bool complete, bool tell)
 {
-    // The rows the defaults make (a later row of the same key and layer
-    // replacing an earlier one; no row for no key or value 0) against every
-    // row of the profile.
-    QMap<QPair<int, int>, int> expected;
-    const auto defaults =
-        ardel::layouts::defaultAssignments(ardel::layouts::layoutForModelType(GData::GDataInst().m_device_type));
-    for (const KeyboardKey& key : defaults) {
-        if (key.keyvalue != 0 && key.macrovalue != 0)
-            expected.insert(qMakePair(key.keyvalue, key.fnlayer), key.macrovalue);
-    }
-    DeviceDB* db = DeviceDB::getDBInst();
-    int rows = 0;
-    for (int layer = 0; layer < 4; ++layer) {
-        QVector<KeyboardKey*> keys;
-        db->QueryKeyDataInfo(profile, layer, keys);
-        const bool read = db->lastReadOk();
-        bool same = read;
-        for (const KeyboardKey* key : qAsConst(keys)) {
-            const auto it = expected.constFind(qMakePair(key->keyvalue, key->fnlayer));
-            same = same && it != expected.constEnd() && it.value() == key->macrovalue;
-        }
-        rows += keys.size();
-        qDeleteAll(keys);
-        if (!same)
-            return false;
-    }
-    return rows == expected.size() && db->QueryKeyMacroCount() == rows;
-}
-
-void MainWindow::noteKeyMapWrite(bool complete)
-{
-    if (!complete)
-        m_unsynced_models.insert(GData::GDataInst().m_device_type);
+    if (complete)
+        return;
+    const int model = GData::GDataInst().m_device_type;
+    m_unsynced_models.insert(model);
+    if (tell)
+        tellNotSent(model);
 }
 
 void MainWindow::trd_LoadLayout()
 {
     m_view_macro->execute_task(TaskCode::MacroReload);
-    SetMacroData();
+    noteWrite(m_current_task.target.type, PartMacros, SetMacroData());
     noteKeyMapWrite(ResetCustomMacroData());
 }
 
@@ -929,17 +1039,17 @@ void MainWindow::trd_SetKeyCustomData()
 
 void MainWindow::trd_SetMacroData()
 {
-    SetMacroData();
+    noteWrite(m_current_task.target.type, PartMacros, SetMacroData());
 }
 
 void MainWindow::trd_SetLightModeData()
 {
-    SetLightModeData();
+    noteWrite(m_current_task.target.type, PartLighting, SetLightModeData());
 }
 
 void MainWindow::trd_SetKeyboardData()
 {
-    SetKeyboardData();
+    noteWrite(m_current_task.target.type, PartSettings, SetKeyboardData());
 }
 
 void MainWindow::showMessage(QString text, QString title)

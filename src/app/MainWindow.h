@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
@@ -206,19 +207,46 @@ private:
     // Whether a task can still reach the keyboard it was made for: that
     // keyboard is the selected one and its interface has not gone.
     bool reachesItsKeyboard(const QueuedTask& task);
-    // A task whose keyboard cannot be reached: nothing is sent; a reset or
-    // restore tells the user it was not carried out.
+    // A task whose keyboard cannot be reached: nothing is sent. A reset or
+    // restore tells the user it was not carried out; any other change is
+    // noted as not sent (noteWrite).
     void dropTask(const QueuedTask& task);
-    // The store change of a reset (the profile's key rows) or of a factory
-    // restore (every table back to its seed rows), then the model's default
-    // assignments written by the Key tab, as one transaction; the views show
-    // what the store holds afterwards. Whether the store now holds exactly
-    // the model's defaults.
+    // Whether the first queued task is one for a keyboard (not an arrival or
+    // a removal).
+    bool keyboardTaskFirst() const;
+    // Before the selection moves (an arrival, a removal, another keyboard
+    // chosen): the queued tasks in front of the next arrival or removal are
+    // carried out now, for the keyboard they were made for.
+    void runTasksBeforeTheSelectionMoves();
+    // Carries out one queued task (not an arrival or a removal).
+    void runKeyboardTask(const QueuedTask& task);
+    // The store change of a reset or factory restore (the store's
+    // storeFactoryKeyMap with the model's defaults); the views show what the
+    // store holds afterwards. Whether it was stored.
     bool storeFactoryKeyMap(bool restore);
-    bool storeHoldsModelDefaults(int profile);
+    // The message of a reset or restore that failed: the store's path when
+    // the store refused the change, otherwise the keyboard's advice.
+    QString factoryFailureText(bool restore, bool storeRefused) const;
     // After a key-map write: when it did not complete, keyboard and store
-    // may differ, and the model is read back when it is next selected.
-    void noteKeyMapWrite(bool complete);
+    // may differ, and the model is read back when it is next selected; the
+    // user is told once (`tell`).
+    void noteKeyMapWrite(bool complete, bool tell = true);
+    // What the program keeps on a keyboard besides its key map; none of it
+    // can be read back, so what did not reach the keyboard is sent again
+    // from the store.
+    enum StoredPart { PartMacros = 1, PartLighting = 2, PartSettings = 4, PartClock = 8 };
+    // After a write of `parts` to `model`'s keyboard: when it did not
+    // complete, those parts are sent again at the model's next selection and
+    // the user is told once; a complete one needs nothing more.
+    void noteWrite(int model, int parts, bool complete);
+    // Tells the user once (until the model is next selected) that a change
+    // did not reach its keyboard.
+    void tellNotSent(int model);
+    // At a selection: queues the writes of what did not reach the model's
+    // keyboard before.
+    void queueUnsentWrites(int model);
+    // The clock sync of a task or an upload; whether what it sends was sent.
+    bool syncScreenClock(int mode);
     // The arrival after its wait: enumerate, select, show.
     void finishArrival();
     // Tells the user, once per plug, of a supported keyboard that this user
@@ -257,7 +285,13 @@ private:
     // read-back or key-map write cut short): read back at their next
     // selection, also of the same model.
     QSet<int> m_unsynced_models;
-    bool m_arrival_waiting = false;   // an arrival is in its wait; the queue is held back
+    // Per model, the parts (StoredPart) whose last write did not reach
+    // the keyboard; sent from the store at the model's next selection.
+    QHash<int, int> m_unsent_parts;
+    // Models whose user was told that a change did not reach the keyboard,
+    // until the model is selected again.
+    QSet<int> m_not_sent_told;
+    bool m_arrival_waiting = false;   // an arrival is in its wait; only keyboard tasks run
     bool m_arrival_due = false;       // its wait is over
     QSet<QByteArray> m_access_told;   // nodes (path and identity) the user was told cannot be opened
 

@@ -33,12 +33,17 @@ void MainWindow::setScreenClock(ScreenClock clock)
 
 void MainWindow::trd_TFTTimeSync(int mode)
 {
+    syncScreenClock(mode);
+}
+
+bool MainWindow::syncScreenClock(int mode)
+{
     // The upload's clock sync runs on the upload thread and reads the
     // snapshot's slot; the clock sync of task 15 reads the LCD tab's.
     const int slot = mode == kModeUpload ? m_upload_snapshot.targetSlot : m_view_lcd->targetSlot();
-    DeviceSequences::SetScreenClock(mode, slot, localNow());
+    const bool clock = DeviceSequences::SetScreenClock(mode, slot, localNow());
     if (mode != kModeClockSync)
-        return;
+        return clock;
 
     // The settings group goes with the display formats; when the store
     // cannot give them, it is not sent (the clock has been set all the
@@ -46,8 +51,8 @@ void MainWindow::trd_TFTTimeSync(int mode)
     int dataMode = 0;
     int timeMode = 0;
     if (!m_view_lcd->GetDataTimeMode(dataMode, timeMode))
-        return;
-    DeviceSequences::SetScreenSettings(timeMode, dataMode);
+        return false;
+    return DeviceSequences::SetScreenSettings(timeMode, dataMode) && clock;
 }
 
 void MainWindow::trd_SetLEDRGB565Data()

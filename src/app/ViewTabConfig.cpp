@@ -200,7 +200,7 @@ DeviceInfo selectedKeyboard()
 } // namespace
 
 bool ViewTabConfig::confirmForSelectedKeyboard(const QString& text, const QString& title, int ignoredText,
-                                               int resultTitle)
+                                               int goneText, int resultTitle)
 {
     // The keyboard may go (or another be selected) while the question is
     // open: the answer holds only for the keyboard it was asked about.
@@ -210,32 +210,30 @@ bool ViewTabConfig::confirmForSelectedKeyboard(const QString& text, const QStrin
     if (sameKeyboard(selectedKeyboard(), asked))
         return true;
     // Still connected, yet no longer selected: a keyboard that arrived
-    // meanwhile was selected in its place. The user is told why the YES
-    // did nothing (a keyboard that has gone shows the connection page).
+    // meanwhile was selected in its place. Otherwise it has gone. Either
+    // way the user is told why the YES did nothing.
     GData& g = GData::GDataInst();
-    for (const DeviceInfo& row : qAsConst(g.m_devices)) {
-        if (sameKeyboard(row, asked)) {
-            auto* box = new UIMessageBox(this);
-            box->setMsgInfo(g.GetLan(ignoredText), g.GetLan(resultTitle), 1);
-            box->exec();
-            delete box;
-            break;
-        }
-    }
+    bool connected = false;
+    for (const DeviceInfo& row : qAsConst(g.m_devices))
+        connected = connected || sameKeyboard(row, asked);
+    auto* box = new UIMessageBox(this);
+    box->setMsgInfo(g.GetLan(connected ? ignoredText : goneText), g.GetLan(resultTitle), 1);
+    box->exec();
+    delete box;
     return false;
 }
 
 void ViewTabConfig::slot_click_resetkb()
 {
     GData& g = GData::GDataInst();
-    if (confirmForSelectedKeyboard(g.GetLan(80), g.GetLan(81), 954, 410))
+    if (confirmForSelectedKeyboard(g.GetLan(80), g.GetLan(81), 954, 952, 410))
         emit signal_configview_task(TaskCode::ConfigResetConfirmed);
 }
 
 void ViewTabConfig::slot_click_restore_factory()
 {
     GData& g = GData::GDataInst();
-    if (confirmForSelectedKeyboard(g.GetLan(82), g.GetLan(83), 955, 411))
+    if (confirmForSelectedKeyboard(g.GetLan(82), g.GetLan(83), 955, 953, 411))
         emit signal_configview_task(TaskCode::ConfigRestoreConfirmed);
 }
 

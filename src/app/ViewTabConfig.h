@@ -51,10 +51,11 @@ public slots:
 
 private:
     // Asks (YES/NO); true for YES when the keyboard selected when asking is
-    // still the selected one. When another keyboard has been selected in its
-    // place, the YES is ignored and text ignoredText (titled resultTitle)
-    // says so.
-    bool confirmForSelectedKeyboard(const QString& text, const QString& title, int ignoredText, int resultTitle);
+    // still the selected one. Otherwise the YES is ignored and the user is
+    // told why (titled resultTitle): text ignoredText when another keyboard
+    // has been selected in its place, goneText when it has gone.
+    bool confirmForSelectedKeyboard(const QString& text, const QString& title, int ignoredText, int goneText,
+                                    int resultTitle);
 
     void showSettingRows(bool show);
     static void selectByData(QComboBox* box, int value);

@@ -84,6 +84,9 @@ public:
     // 0x15 with the chunk count, the chunks, 0x02). Sends nothing and returns
     // false when more than 643 events are stored or the image does not fit.
     static bool SetMacroData();
+    // The macro image the store's macros make, as SetMacroData sends it;
+    // false when the store cannot give it or the macros do not fit.
+    static bool storedMacroImage(MacroImage& image);
 
     // ---- lighting and keyboard settings
 

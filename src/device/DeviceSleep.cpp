@@ -47,11 +47,13 @@ void deviceWait(unsigned long ms, QObject* context, std::function<void()> then)
         hook = hookSlot();
         observer = waitObserverSlot();
     }
-    if (observer)
+    if (observer) {
         observer(ms);
-    else if (hook) {
+    } else if (hook) {
+        // The hooked pause takes no real time, but `then` still runs from
+        // the event loop, after whatever the caller does next.
         hook(ms);
-        then();
+        QTimer::singleShot(0, context, std::move(then));
         return;
     }
     // A coarse timer (Qt's default) may fire a wait of seconds up to 5 %

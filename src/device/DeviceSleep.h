@@ -20,8 +20,9 @@ void setDeviceSleepHook(SleepHook hook);
 // A pause that must not stop the calling thread's event loop (the arrival
 // wait on the GUI thread): `then` runs from the event loop after ms
 // milliseconds, unless `context` has been destroyed meanwhile. While a sleep
-// hook is installed the pause goes to the hook instead and `then` runs at
-// once, so tests see it as one more pause.
+// hook is installed the pause goes to the hook instead and `then` runs from
+// the event loop as soon as it is reached, so tests see the pause and the
+// program's order of events.
 void deviceWait(unsigned long ms, QObject* context, std::function<void()> then);
 
 // While an observer is set, deviceWait runs on its real timer whatever

@@ -140,7 +140,7 @@ DeviceSequences::MacroImage DeviceSequences::buildMacroImage(const QVector<QVect
     return image;
 }
 
-bool DeviceSequences::SetMacroData()
+bool DeviceSequences::storedMacroImage(MacroImage& image)
 {
     DeviceDB* db = DeviceDB::getDBInst();
     const int stored = db->GetMacroCount();
@@ -171,8 +171,14 @@ bool DeviceSequences::SetMacroData()
     qDeleteAll(records);
     qDeleteAll(macros);
 
-    const MacroImage image = buildMacroImage(events);
-    if (!image.fits)
+    image = buildMacroImage(events);
+    return image.fits;
+}
+
+bool DeviceSequences::SetMacroData()
+{
+    MacroImage image;
+    if (!storedMacroImage(image))
         return false;
 
     // setDeviceDatas takes the image size plus 64 and sends the image bytes before them.

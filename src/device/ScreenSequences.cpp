@@ -26,7 +26,7 @@ bool DeviceSequences::SetScreenClock(int mode, int slot, const QDateTime& local)
         CommandGroup group;
         ok = group.command(DeviceCommand::OpenWrite);
         ok = group.command(DeviceCommand::Clock, 0, 1) && ok;
-        ok = dc->setDeviceData(report.data(), report.size(), false) && ok;
+        ok = dc->sendDataReport(report.data(), report.size()) && ok;
         ardel::deviceSleep(30);
         ok = group.command(DeviceCommand::Close) && ok;
     }

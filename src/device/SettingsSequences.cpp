@@ -118,7 +118,7 @@ bool DeviceSequences::SetScreenSettings(int timeMode, int dataMode)
     bool ok = group.command(DeviceCommand::OpenWrite);
     ok = group.command(DeviceCommand::Settings, 0, 1) && ok;
     ardel::deviceSleep(30);
-    ok = DeviceComm::GetInst()->setDeviceData(settings.data(), settings.size(), false) && ok;
+    ok = DeviceComm::GetInst()->sendDataReport(settings.data(), settings.size()) && ok;
     ardel::deviceSleep(30);
     ok = group.command(DeviceCommand::Close) && ok;
     return ok;

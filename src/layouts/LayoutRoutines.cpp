@@ -98,11 +98,15 @@ QVector<KeyboardKey> defaultAssignments(const ModelLayout& model)
 
 void writeDefaultAssignments(const ModelLayout& model)
 {
+    // One transaction: a store that refuses a row keeps the rows it had.
     DeviceDB* db = DeviceDB::getDBInst();
-    db->ResetProfile(kStoreProfile);
-    if (db->QueryKeyMacroCount() > 1)
-        return;
-    db->InsertKeyData(defaultAssignments(model));
+    db->runTransaction([&]() {
+        if (!db->ResetProfile(kStoreProfile))
+            return false;
+        if (db->QueryKeyMacroCount() > 1)
+            return true;
+        return db->InsertKeyData(defaultAssignments(model));
+    });
 }
 
 void loadKeyTestLayout(KeyTestTarget& target)

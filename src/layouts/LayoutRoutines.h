@@ -37,7 +37,8 @@ QVector<KeyboardKey> defaultAssignments(const ModelLayout& model);
 
 // Init member: deletes profile 1's key rows; then, unless more than one key
 // row is left in the store (over all profiles), stores the model's default
-// rows with one vector insert.
+// rows with one vector insert. All in one transaction: when a row cannot be
+// stored, the profile keeps the rows it had.
 void writeDefaultAssignments(const ModelLayout& model);
 
 // The key-test board (the same for every model).

@@ -1,5 +1,8 @@
 #include "store/DeviceDB.h"
 
+#include <QMap>
+#include <QPair>
+
 #include "store/DataFolder.h"
 #include "store/StoreVocabulary.h"
 
@@ -668,6 +671,40 @@ bool DeviceDB::restoreSeedRows()
     if (!seedRows())
         return false;
     return sp.commit();
+}
+
+bool DeviceDB::storeFactoryKeyMap(int profile, const QVector<KeyboardKey>& defaults, bool restore)
+{
+    return runTransaction([&]() {
+        if (restore ? !restoreSeedRows() : !ResetProfile(profile))
+            return false;
+        return InsertKeyData(defaults) && holdsExactly(profile, defaults);
+    });
+}
+
+bool DeviceDB::holdsExactly(int profile, const QVector<KeyboardKey>& defaults)
+{
+    // (key, layer) -> (kind, function)
+    QMap<QPair<int, int>, QPair<int, int>> expected;
+    for (const KeyboardKey& key : defaults) {
+        if (key.keyvalue != 0 && key.macrovalue != 0)
+            expected.insert(qMakePair(key.keyvalue, key.fnlayer), qMakePair(key.macrotype, key.macrovalue));
+    }
+    int rows = 0;
+    for (int layer = 0; layer < 4; ++layer) {
+        QVector<KeyboardKey*> keys;
+        QueryKeyDataInfo(profile, layer, keys);
+        bool same = lastReadOk();
+        for (const KeyboardKey* key : qAsConst(keys)) {
+            const auto it = expected.constFind(qMakePair(key->keyvalue, key->fnlayer));
+            same = same && it != expected.constEnd() && it.value() == qMakePair(key->macrotype, key->macrovalue);
+        }
+        rows += keys.size();
+        qDeleteAll(keys);
+        if (!same)
+            return false;
+    }
+    return rows == expected.size() && QueryKeyMacroCount() == rows;
 }
 
 void DeviceDB::setDefaultProfile(QString name)

@@ -56,6 +56,16 @@ public:
     // does), telling whether the store is back at its seed rows; on failure
     // it keeps everything it held.
     bool restoreSeedRows();
+    // A keyboard reset (`restore` false: the profile's key rows replaced by
+    // `defaults`) or a factory restore (every table back to its seed rows,
+    // then `defaults`), as one transaction. It stays only when the store
+    // then holds exactly `defaults` for the profile, values compared (a later
+    // row of the same key and layer replacing an earlier one; none for no
+    // key or function 0); otherwise nothing of it stays. Whether it stayed.
+    bool storeFactoryKeyMap(int profile, const QVector<KeyboardKey>& defaults, bool restore);
+    // Whether the profile's key rows, and every key row of the file, are
+    // exactly `defaults` as storeFactoryKeyMap compares them.
+    bool holdsExactly(int profile, const QVector<KeyboardKey>& defaults);
     qint64 InserMacroData(QString name);
 
     // Why the file the last initDB was given cannot be used: None when the

@@ -27,6 +27,7 @@ enum : int {
     KeyLoadDevice = 102,     // load the selected keyboard
     KeyWriteDefaults = 105,  // rewrite the model's default assignments
     KeyLanguage = 110,       // set the texts again
+    KeyShowDefaults = 111,   // show the default assignments the store now holds
     // Key tab: signal_keyview_task.
     KeyPreviousDevice = 103,  // select the previous keyboard
     KeyNextDevice = 104,      // select the next keyboard

@@ -6,6 +6,7 @@
 // modal dialogs the window opens.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -95,6 +96,7 @@ private:
         dialog->done(result);
     }
 
+    ardel::test::DialogsExpected m_expected;
     QVector<int> m_results;
     QTimer m_timer;
     QPointer<QDialog> m_current;
@@ -148,11 +150,21 @@ public:
         ardel::hotplug::pollNow();
     }
 
-    // Runs dispatcher steps until the queue is empty (at most `limit`).
+    // Runs dispatcher steps until the queue is empty and no arrival is
+    // waiting (at most `limit` steps). An arrival's wait ends from the event
+    // loop, as in the program.
     void drain(int limit = 50)
     {
-        for (int i = 0; i < limit && !window->taskList().isEmpty(); ++i)
+        QDeadlineTimer deadline(30000);
+        for (int i = 0; i < limit && !deadline.hasExpired();) {
+            if (window->taskList().isEmpty() && !window->arrivalWaiting())
+                return;
+            const bool queued = !window->taskList().isEmpty();
             window->run();
+            if (queued)
+                ++i;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
     }
 
     ardel::test::VirtualClock clock;
@@ -205,6 +217,66 @@ inline QStringList keyMapDifferences(int device)
         }
     }
     return out;
+}
+
+// Where the store of the selected model and a keyboard disagree on what
+// cannot be read back (none: they agree), each as a short text:
+// - "macros": the macro memory, once the keyboard has been sent one, against
+//   the image the store's macros make;
+// - "lighting N": the last lighting report of every mode the keyboard was
+//   sent, and "lighting mode" the mode it shows, against the store;
+// - "sleep time", "key response": the last settings report;
+// - "time format", "date format": the last settings report of the screen's
+//   group.
+inline QStringList storedPartDifferences(int device)
+{
+    QStringList out;
+    DeviceDB* db = DeviceDB::getDBInst();
+    auto config = [db](const QString& key) {
+        int n = 0;
+        db->readConfigNumber(1, key, n);
+        return n;
+    };
+    DeviceSequences::MacroImage image;
+    const bool imageStored = DeviceSequences::storedMacroImage(image);
+    std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+    const ardel::test::VFirmware* fw = VirtualKeyboard::instance().firmware(device);
+    if (fw->macroChunksExpected > 0) {
+        QByteArray expected = image.bytes.left(image.chunks * 64);
+        expected.append(QByteArray(fw->macroImage.size() - expected.size(), '\0'));
+        if (!imageStored || fw->macroImage != expected)
+            out << QStringLiteral("macros");
+    }
+    for (auto it = fw->lightingByMode.constBegin(); it != fw->lightingByMode.constEnd(); ++it) {
+        LightInfo info;
+        const bool read = db->GetLightModeData(1, it.key(), info);
+        const DeviceSequences::Report report = DeviceSequences::buildLightingReport(it.key(), info);
+        const QByteArray stored(reinterpret_cast<const char*>(report.data()), 16);
+        if (!read || it.value().left(16) != stored)
+            out << QStringLiteral("lighting %1").arg(it.key());
+    }
+    if (!fw->lighting.bytes.isEmpty() && static_cast<unsigned char>(fw->lighting.bytes.at(0)) != db->GetCurSelLightMode(1))
+        out << QStringLiteral("lighting mode");
+    if (fw->settings.bytes.size() > 8) {
+        if (static_cast<unsigned char>(fw->settings.bytes.at(6)) != config(QStringLiteral("sleep_time")))
+            out << QStringLiteral("sleep time");
+        if (static_cast<unsigned char>(fw->settings.bytes.at(8)) != config(QStringLiteral("key_respondtime")))
+            out << QStringLiteral("key response");
+    }
+    if (fw->screenSettings.bytes.size() > 10) {
+        if (static_cast<unsigned char>(fw->screenSettings.bytes.at(9)) != config(QStringLiteral("time_mode")))
+            out << QStringLiteral("time format");
+        if (static_cast<unsigned char>(fw->screenSettings.bytes.at(10)) != config(QStringLiteral("data_mode")))
+            out << QStringLiteral("date format");
+    }
+    return out;
+}
+
+// Everything the store and the keyboard disagree on: the key map and the
+// rest.
+inline QStringList keyboardDifferences(int device)
+{
+    return keyMapDifferences(device) + storedPartDifferences(device);
 }
 
 } // namespace apptest

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(w.taskList(), QList<int>({19}));
 
         f.clock.reset();
-        w.run();
+        f.drain();
         QVERIFY(w.taskList().isEmpty());
         QVERIFY(f.clock.sleeps().contains(2000));
         QCOMPARE(f.clock.sleeps().first(), 2000ul);
@@ -537,7 +537,7 @@ private slots:
             QCOMPARE(d->parentWidget(), static_cast<QWidget*>(&w));
         };
         f.clock.reset();
-        w.run();
+        f.drain();
         QCOMPARE(f.readBackFailures, 1);
         QCOMPARE(answer.seen.size(), 1);
         QCOMPARE(answer.seen[0].title, QStringLiteral("data synchronization"));
@@ -572,7 +572,7 @@ private slots:
         ardel::hotplug::pollNow();
         ModalAnswerer answer;
         f.clock.reset();
-        w.run();
+        f.drain();
         QCOMPARE(f.readBackFailures, 0);
         QVERIFY(answer.seen.isEmpty());
         QCOMPARE(f.clock.sleeps().count(100ul), 0);
@@ -609,7 +609,7 @@ private slots:
         planReadFailures(id, {12, 12, 13, 13});
         ardel::hotplug::pollNow();
         f.clock.reset();
-        w.run();
+        f.drain();
         QCOMPARE(f.readBackFailures, 0);
         QCOMPARE(f.clock.sleeps().count(100ul), 50);
         QCOMPARE(tries(0x10), 54);
@@ -637,7 +637,7 @@ private slots:
                             w.tickerRunning() ? 1 : 0);
                 std::fflush(stdout);
             };
-            w.run();
+            f.drain();
             std::printf("returned\n");
             std::fflush(stdout);
             return;
@@ -668,7 +668,7 @@ private slots:
             fw->layers[l].fill('\0');
         fw->layers[0][100] = char(0x05);  // not within bytes 0..19
         ardel::hotplug::pollNow();
-        w.run();
+        f.drain();
         QVERIFY(w.hasDevice());
         QCOMPARE(commandParams(0x10), QVector<int>({0}));
         // Only the model's factory defaults are in the store.

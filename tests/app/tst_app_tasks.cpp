@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(w.taskList(), QList<int>({19}));
         QVERIFY(commandsSent().isEmpty());
         QVERIFY(answer.seen.isEmpty());
-        w.run();
+        f.drain();
         QVERIFY(w.hasDevice());
         QCOMPARE(commandParams(0x10), QVector<int>({0, 1, 2, 3}));
         // With a keyboard and nothing queued, a step polls instead.
@@ -535,21 +535,33 @@ private slots:
         QVERIFY(!commandsSent().contains(0x19));
     }
 
+    void resetAfterTheKeyboardHasGone_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("reset") << false;
+        QTest::newRow("restore") << true;
+    }
+
     void resetAfterTheKeyboardHasGone()
     {
         // A removal already waiting in the queue: the confirmed reset does
-        // nothing, and the store keeps its assignments.
+        // nothing, the store keeps its assignments, and the user is told.
+        QFETCH(bool, restore);
         ShellFixture f({kArdel75});
         MainWindow& w = *f.window;
+        w.ticker()->stopThread();
         storeAssignment(0x04, 1, 0x05);
         ModalAnswerer answer;
         f.unplug(f.ids.first());
-        w.slot_configview_task(501);
+        VirtualKeyboard::instance().clearLog();
+        w.slot_configview_task(restore ? 502 : 501);
         QCOMPARE(w.taskList(), QList<int>({20}));
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(restore ? 953 : 952));
         f.drain();
         QVERIFY(!w.hasDevice());
         QVERIFY(w.taskList().isEmpty());
-        QVERIFY(answer.seen.isEmpty());
+        QVERIFY(commandsSent().isEmpty());
         QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 1), 0x05);
     }
 
@@ -588,7 +600,9 @@ private slots:
             w.viewConfig()->slot_click_restore_factory();
         else
             w.viewConfig()->slot_click_resetkb();
-        QCOMPARE(yes.seen.size(), 1);
+        // Nothing was reset or restored, and the user is told why.
+        QCOMPARE(yes.seen.size(), 2);
+        QCOMPARE(yes.seen[1].text, GData::GDataInst().GetLan(restore ? 953 : 952));
         QVERIFY(w.taskList().isEmpty());
         QCOMPARE(w.hasDevice(), pluggedBack);
         QVERIFY(!commandsSent().contains(0x11));
@@ -632,7 +646,8 @@ private slots:
         QTest::addColumn<bool>("answeredAfterTheArrival");
         // The Ardel80 comes before the Ardel100 in the model table and is
         // selected when it arrives; the Ardel65V2 comes after it.
-        for (const char* action : {"reset", "restore", "key", "sleep"}) {
+        for (const char* action :
+             {"reset", "restore", "key", "sleep", "key response", "lighting", "clock format", "macro"}) {
             QTest::addRow("%s, arriving before", action) << QString::fromLatin1(action) << kArdel80 << false;
             QTest::addRow("%s, arriving after", action) << QString::fromLatin1(action) << kArdel65V2 << false;
         }
@@ -643,7 +658,9 @@ private slots:
     void actionsDuringAnArrivalReachTheirKeyboard()
     {
         // The arrival's two seconds run on their timer, with the ticker, as
-        // in the program; the user acts on the Ardel100 meanwhile.
+        // in the program; the user acts on the Ardel100 meanwhile. What was
+        // made for the Ardel100 reaches it, whichever keyboard is selected
+        // when the arrival is over; the other keyboard gets none of it.
         QFETCH(QString, action);
         QFETCH(int, arriving);
         QFETCH(bool, answeredAfterTheArrival);
@@ -674,6 +691,7 @@ private slots:
         };
         ModalAnswerer answer({1});
         VirtualKeyboard::instance().clearLog();
+        DeviceDB* db = DeviceDB::getDBInst();
         if (question) {
             // YES half a second after the plug, or once the arrival is over.
             answer.holdPolls = answeredAfterTheArrival ? 700 : 100;
@@ -694,6 +712,8 @@ private slots:
         } else {
             plugOther();
             QTRY_VERIFY(w.arrivalWaiting());
+            QTest::qWait(500);
+            QVERIFY(w.arrivalWaiting());
             if (action == QLatin1String("key")) {
                 key->slot_keylayer_leftbuttondown(2);
                 KeyboardKey k;
@@ -702,8 +722,38 @@ private slots:
                 key->slot_keyboard_mousePressKey(0x04);
                 key->addKeyMacro(k);
                 key->slot_keylayer_leftbuttondown(3);
-            } else {
+            } else if (action == QLatin1String("sleep")) {
                 w.viewConfig()->sleepTimeBox()->setCurrentIndex(3);
+            } else if (action == QLatin1String("key response")) {
+                w.viewConfig()->keyDelayBox()->setCurrentIndex(4);
+            } else if (action == QLatin1String("lighting")) {
+                // Random Color off for the current mode.
+                const int mode = db->GetCurSelLightMode(1);
+                LightInfo info;
+                QVERIFY(db->GetLightModeData(1, mode, info));
+                info.colorful = info.colorful ? 0 : 1;
+                info.color_value = qRgb(0x12, 0x34, 0x56);
+                QVERIFY(db->ModifyLightModeData(1, mode, info));
+                w.slot_keyview_task(109);
+            } else if (action == QLatin1String("clock format")) {
+                QVERIFY(db->storeConfigData(1, QStringLiteral("time_mode"), QStringLiteral("1")));
+                w.slot_lcdview_task(602);
+            } else {
+                QVector<MacroInfo*> macros;
+                QVERIFY(db->QueryAllMacroData(macros) > 0);
+                const qint64 macro = macros.first()->macro_id;
+                qDeleteAll(macros);
+                RecordInfo down;
+                down.macro_id = macro;
+                down.type = 2;
+                down.value = 0x04;
+                down.desc = QStringLiteral("A");
+                RecordInfo up = down;
+                up.type = 3;
+                up.record_index = 1;
+                QVERIFY(db->InsertMacroRecord(down) > 0);
+                QVERIFY(db->InsertMacroRecord(up) > 0);
+                w.slot_macroview_task(201);
             }
             QVERIFY(w.arrivalWaiting());
         }
@@ -716,26 +766,27 @@ private slots:
 
         // The arriving keyboard gets nothing of the action: at most its own
         // read-back, when it is selected.
-        QVERIFY(!commandsTo(other).contains(0x18));
         QCOMPARE(layersOf(other), otherLayers);
         QCOMPARE(commandsTo(other).contains(0x10), before);
+        for (const int command : commandsTo(other))
+            QVERIFY2(command == 0x10 || command == 0x18 || command == 0x02, qPrintable(QString::number(command)));
+        QVERIFY(!commandsTo(other).contains(0x18) || before);
         const QVector<int> own_commands = commandsTo(own);
         if (before) {
-            // Nothing reached the Ardel100; a reset or restore left its store
-            // as it was and said why.
-            QVERIFY(own_commands.isEmpty());
-            QCOMPARE(layersOf(own), ownLayers);
             QVERIFY(keyMapDifferences(other).isEmpty());
-            if (question) {
-                QCOMPARE(storeFileRows(kArdel100), ownStore);
-                QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 955 : 954));
-                QCOMPARE(answer.seen[1].title, restore ? QStringLiteral("Factory Restore")
-                                                      : QStringLiteral("Reset Keyboard"));
-            }
-            // Selected again, the Ardel100's store holds what it holds.
+            // Selected again, the Ardel100's store is compared with it.
             w.switchNextDevice();
             QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
-            QVERIFY(keyMapDifferences(own).isEmpty());
+        }
+        if (answeredAfterTheArrival) {
+            // Confirmed for the Ardel100 after the Ardel80 took the selection:
+            // nothing reached it, its store is as it was, and the user is told.
+            QVERIFY(own_commands.isEmpty());
+            QCOMPARE(layersOf(own), ownLayers);
+            QCOMPARE(storeFileRows(kArdel100), ownStore);
+            QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 955 : 954));
+            QCOMPARE(answer.seen[1].title, restore ? QStringLiteral("Factory Restore")
+                                                  : QStringLiteral("Reset Keyboard"));
         } else {
             const int position = ProtocolData::getInst()->GetCustomKeyIndex(0x04);
             std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
@@ -749,13 +800,28 @@ private slots:
                 // shown when the write runs.
                 QCOMPARE(commandParams(0x11, own), QVector<int>({2}));
                 QCOMPARE(fw->layers[2].at(position), char(0x06));
-            } else {
+            } else if (action == QLatin1String("sleep")) {
                 QCOMPARE(own_commands, QVector<int>({0x18, 0x17, 0x02}));
                 QCOMPARE(fw->settings.bytes.at(6), char(3));
+            } else if (action == QLatin1String("key response")) {
+                QCOMPARE(own_commands, QVector<int>({0x18, 0x17, 0x02}));
+                QCOMPARE(fw->settings.bytes.at(8), char(w.viewConfig()->keyDelayBox()->itemData(4).toInt()));
+            } else if (action == QLatin1String("lighting")) {
+                QCOMPARE(own_commands, QVector<int>({0x18, 0x13, 0x02}));
+                QCOMPARE(fw->lighting.bytes.mid(1, 3).toHex(), QByteArray("123456"));
+            } else if (action == QLatin1String("clock format")) {
+                QVERIFY(own_commands.contains(0x28));
+                QCOMPARE(fw->screenSettings.bytes.at(9), char(1));
+            } else {
+                QVERIFY(own_commands.contains(0x15));
+                QVERIFY(!fw->macroImage.isEmpty());
             }
         }
-        if (!before)
-            QVERIFY(keyMapDifferences(own).isEmpty());
+        // Whatever happened, the Ardel100 holds what its store holds.
+        const QStringList differences = keyboardDifferences(own);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char(' '))));
+        if (!question)
+            QVERIFY(answer.seen.isEmpty());
     }
 
     void aResetTheStoreRefusesSendsNothing_data()
@@ -801,7 +867,11 @@ private slots:
             w.viewConfig()->slot_click_resetkb();
         f.drain();
         QCOMPARE(answer.seen.size(), 2);
-        QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 953 : 952));
+        // The store refused it: the message names the settings file, not the
+        // keyboard.
+        QCOMPARE(answer.seen[1].text, GData::GDataInst()
+                                          .GetLan(restore ? 959 : 958)
+                                          .arg(ardel::test::appDataDir() + QStringLiteral("/ardel100-v2.db")));
         QVERIFY(commandsSent().isEmpty());
         QCOMPARE(layersOf(id), layers);
         QCOMPARE(storeFileRows(kArdel100), before);
@@ -917,6 +987,7 @@ private slots:
         MainWindow& w = *f.window;
         QVERIFY(QSqlQuery().exec(QStringLiteral("ALTER TABLE t_configdata RENAME TO t_configdata_kept")));
         VirtualKeyboard::instance().clearLog();
+        ModalAnswerer answer;
         if (fromLcdTab)
             w.slot_lcdview_task(602);
         else
@@ -925,6 +996,9 @@ private slots:
         f.drain();
         QCOMPARE(commandsSent(), commands);
         QCOMPARE(VirtualKeyboard::instance().firmware(f.ids[0])->settings.reportId, -1);
+        // The keyboard did not get the settings, and the user is told so.
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(956));
     }
 
     void uploadHoldsTheQueueBack()

@@ -1,5 +1,14 @@
 #include "StateFixture.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
 #include "DeviceFixture.h"
 #include "TestMain.h"
 #include "app/MainWindow.h"
@@ -55,9 +64,83 @@ void resetGlobalState()
     VirtualKeyboard::instance().clearLog();
 }
 
+namespace {
+
+int& dialogsExpected()
+{
+    static int count = 0;
+    return count;
+}
+
+// A modal dialog open while no test expects one: the running test fails
+// with its text, and the dialog is rejected so that the test goes on to
+// its end. A dialog gets a second to be answered by whatever test code
+// opened it.
+class DialogWatch : public QObject
+{
+public:
+    DialogWatch()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() { poll(); });
+        m_timer.start();
+    }
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || DialogsExpected::any()) {
+            m_seen = nullptr;
+            return;
+        }
+        if (dialog != m_seen) {
+            m_seen = dialog;
+            m_since.start();
+            return;
+        }
+        if (m_since.elapsed() < 1000)
+            return;
+        QString text;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                text += QLatin1Char('[') + label->text() + QStringLiteral("] ");
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            text = box->text();
+        const QByteArray what = "A dialog nobody expected: \"" + dialog->windowTitle().toUtf8() + "\" " + text.toUtf8();
+        QTest::qFail(what.constData(), __FILE__, __LINE__);
+        m_seen = nullptr;
+        dialog->reject();
+    }
+
+    QTimer m_timer;
+    QPointer<QDialog> m_seen;
+    QElapsedTimer m_since;
+};
+
+} // namespace
+
+DialogsExpected::DialogsExpected()
+{
+    ++dialogsExpected();
+}
+
+DialogsExpected::~DialogsExpected()
+{
+    --dialogsExpected();
+}
+
+bool DialogsExpected::any()
+{
+    return dialogsExpected() > 0;
+}
+
 StateFixture::StateFixture(DataHome home)
     : m_home(home)
 {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        m_dialog_watch = std::make_unique<DialogWatch>();
     resetGlobalState();
     if (m_home == DataHome::Fresh) {
         DeviceDB::getDBInst()->closeDB();

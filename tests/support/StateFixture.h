@@ -4,9 +4,11 @@
 // test case leaves any of it behind for the next one.
 
 #include <QByteArray>
+#include <QObject>
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace ardel::test {
@@ -49,6 +51,22 @@ private:
     QByteArray m_saved;
 };
 
+// While one exists, a test expects modal dialogs and answers them itself.
+// A modal dialog that opens while none exists fails the running test with
+// the dialog's text and is closed (rejected), instead of waiting for an
+// answer that never comes.
+class DialogsExpected
+{
+public:
+    DialogsExpected();
+    ~DialogsExpected();
+
+    DialogsExpected(const DialogsExpected&) = delete;
+    DialogsExpected& operator=(const DialogsExpected&) = delete;
+
+    static bool any();
+};
+
 // A test case's clean start: on construction and again on destruction the
 // global state is reset (resetGlobalState()); a read-back that gives up
 // counts its end of the program in readBackFailures instead of ending the
@@ -71,6 +89,8 @@ public:
 
 private:
     DataHome m_home;
+    // Watches for modal dialogs nobody expects (see DialogsExpected).
+    std::unique_ptr<QObject> m_dialog_watch;
 };
 
 // Every piece of global state the program keeps, back to what a starting

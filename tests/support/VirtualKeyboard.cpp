@@ -620,10 +620,14 @@ bool VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray&
         break;
     case VFirmware::Expect::LightingReport:
         fw.lighting = VReport{reportId, payload};
+        if (!payload.isEmpty())
+            fw.lightingByMode.insert(static_cast<unsigned char>(payload.at(0)), payload);
         fw.expect = VFirmware::Expect::Nothing;
         break;
     case VFirmware::Expect::SettingsReport:
         fw.settings = VReport{reportId, payload};
+        if (fw.settingsFlag == 0)
+            fw.screenSettings = fw.settings;
         fw.expect = VFirmware::Expect::Nothing;
         break;
     case VFirmware::Expect::ClockReport:

@@ -119,8 +119,13 @@ struct VFirmware
     QByteArray macroImage;
     int macroChunksExpected = 0;
     VReport lighting;
+    // The last lighting report of each mode (byte 0), as received.
+    QMap<int, QByteArray> lightingByMode;
     VReport settings;
     int settingsFlag = -1;   // byte 2 of the last 0x17
+    // The last settings report of the screen's group (0x17 with byte 2 = 0):
+    // the one whose time and date formats the screen shows.
+    VReport screenSettings;
     VReport clock;
     int screenSlot = -1;
     int screenPagesExpected = 0;

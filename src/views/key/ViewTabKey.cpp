@@ -548,6 +548,9 @@ void ViewTabKey::execute_task(int task_cmd)
     case TaskCode::KeyWriteDefaults:
         resetKeyData();
         break;
+    case TaskCode::KeyShowDefaults:
+        showResetKeyData();
+        break;
     case TaskCode::KeyLanguage:
         resetLanguage();
         break;
@@ -651,6 +654,12 @@ void ViewTabKey::loadKeyData()
 
 void ViewTabKey::resetKeyData()
 {
+    initModelLayout();
+    showResetKeyData();
+}
+
+void ViewTabKey::showResetKeyData()
+{
     if (m_list_keytype)
         m_list_keytype->setSelectKeyType(0);
     slot_keytype_leftbuttondown(kPageKeymap);
@@ -661,7 +670,6 @@ void ViewTabKey::resetKeyData()
     if (m_tab_keytype)
         m_tab_keytype->setSelectKeyType(0);
 
-    initModelLayout();
     specialModelLayout();
     loadKeyData();
 

@@ -65,6 +65,9 @@ public:
     void loadDevice();
     void loadKeyData();
     void resetKeyData();
+    // After a reset the store made: the first page and layer, and what the
+    // store holds (resetKeyData without writing the defaults).
+    void showResetKeyData();
     void resetLanguage();
     void LoadProfileData(int profile);
     // Was a keyboard of this vendor and product id loaded before by this tab
