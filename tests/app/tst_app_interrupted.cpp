@@ -1,7 +1,9 @@
 // Device sequences cut short by an unplug: every sequence is cut after each
 // of its transfers in turn, then its keyboard is plugged back in. Whatever
-// the cut, nothing crashes, no message claims a success, and once the
-// keyboard is back, store and keyboard agree on the key map.
+// the cut, nothing crashes, no message claims a success, a change that did
+// not reach the keyboard is told, and once the keyboard is back, store and
+// keyboard agree on everything the program keeps: the key map, the macro
+// memory, the lighting of every mode, the settings and the clock format.
 
 #include "AppTestUtil.h"
 
@@ -109,12 +111,42 @@ class TestAppInterrupted : public QObject
         } else if (sequence == QLatin1String("restore")) {
             w.viewConfig()->slot_click_restore_factory();
         } else if (sequence == QLatin1String("macro write")) {
+            // One more key press in the first macro.
+            DeviceDB* db = DeviceDB::getDBInst();
+            QVector<MacroInfo*> macros;
+            QVERIFY(db->QueryAllMacroData(macros) > 0);
+            const qint64 macro = macros.first()->macro_id;
+            qDeleteAll(macros);
+            RecordInfo down;
+            down.macro_id = macro;
+            down.type = 2;
+            down.value = value;
+            down.record_index = 2 * run;
+            RecordInfo up = down;
+            up.type = 3;
+            up.record_index = 2 * run + 1;
+            QVERIFY(db->InsertMacroRecord(down) > 0);
+            QVERIFY(db->InsertMacroRecord(up) > 0);
             w.slot_macroview_task(201);
         } else if (sequence == QLatin1String("lighting")) {
+            // Another mode, and another colour, each time.
+            DeviceDB* db = DeviceDB::getDBInst();
+            const int mode = 1 + run % 4;
+            LightInfo info;
+            QVERIFY(db->GetLightModeData(1, mode, info));
+            info.color_value = qRgb(value, 0x20, 0x40 + run);
+            QVERIFY(db->ModifyLightModeData(1, mode, info));
+            QVERIFY(db->SetCurSelLightMode(1, mode));
             w.slot_keyview_task(109);
         } else if (sequence == QLatin1String("settings")) {
+            DeviceDB* db = DeviceDB::getDBInst();
+            QVERIFY(db->storeConfigData(1, QStringLiteral("sleep_time"), QString::number(run % 5)));
+            QVERIFY(db->storeConfigData(1, QStringLiteral("key_respondtime"), QString::number(1 + run % 3)));
             w.slot_configview_task(504);
         } else if (sequence == QLatin1String("clock sync")) {
+            DeviceDB* db = DeviceDB::getDBInst();
+            QVERIFY(db->storeConfigData(1, QStringLiteral("time_mode"), QString::number(run % 2)));
+            QVERIFY(db->storeConfigData(1, QStringLiteral("data_mode"), QString::number((run / 2) % 2)));
             w.slot_lcdview_task(602);
         } else if (sequence == QLatin1String("upload")) {
             w.viewLcd()->PlayGIF(smallAnimation());
@@ -156,8 +188,19 @@ private slots:
             for (const SeenDialog& seen : answer.seen)
                 QVERIFY2(!successes.contains(seen.text), where + ": " + seen.text.toUtf8());
             QCOMPARE(f.shell.readBackFailures, 0);
-            const QStringList differences = keyMapDifferences(f.id);
+            const QStringList differences = keyboardDifferences(f.id);
             QVERIFY2(differences.isEmpty(), where + ": " + differences.join(QLatin1Char(' ')).toUtf8());
+        };
+        // A write cut short is told once; a reset or restore says it failed.
+        const QString notSent = GData::GDataInst().GetLan(956);
+        auto toldOnce = [&](const ModalAnswerer& answer, const QByteArray& where) {
+            if (readBack || sequence == QLatin1String("upload") || sequence == QLatin1String("reset")
+                || sequence == QLatin1String("restore"))
+                return;
+            int told = 0;
+            for (const SeenDialog& seen : answer.seen)
+                told += seen.text == notSent ? 1 : 0;
+            QVERIFY2(told == 1, where + ": told " + QByteArray::number(told) + " times");
         };
 
         if (readBack) {
@@ -192,7 +235,12 @@ private slots:
             QCOMPARE(answer.seen.size(), 2);
             QVERIFY(successes.contains(answer.seen[1].text));
         }
-        QVERIFY(keyMapDifferences(f.id).isEmpty());
+        QVERIFY(answer.seen.size() <= 2);
+        QVERIFY(!answer.seen.isEmpty() || !QStringList({"reset", "restore"}).contains(sequence));
+        for (const SeenDialog& seen : answer.seen)
+            QVERIFY2(seen.text != notSent, qPrintable(sequence));
+        const QStringList whole = keyboardDifferences(f.id);
+        QVERIFY2(whole.isEmpty(), qPrintable(whole.join(QLatin1Char(' '))));
         QVERIFY2(count > 1, qPrintable(QString::number(count)));
 
         for (int k = 1; k < count; ++k) {
@@ -203,7 +251,9 @@ private slots:
             answer.seen.clear();
             vanishAfter(f.id, k);
             runSequence(sequence, f, k);
-            plugBackAndCheck(f, answer, sequence.toUtf8() + " cut after transfer " + QByteArray::number(k));
+            const QByteArray where = sequence.toUtf8() + " cut after transfer " + QByteArray::number(k);
+            toldOnce(answer, where);
+            plugBackAndCheck(f, answer, where);
             if (QTest::currentTestFailed())
                 return;
         }

@@ -827,8 +827,20 @@ private slots:
     void aResetTheStoreRefusesSendsNothing_data()
     {
         QTest::addColumn<bool>("restore");
-        QTest::newRow("reset") << false;
-        QTest::newRow("restore") << true;
+        QTest::addColumn<QStringList>("triggers");
+        const QStringList everyInsert = {
+            "CREATE TRIGGER refuse BEFORE INSERT ON t_key_data BEGIN SELECT RAISE(ABORT, 'refused'); END"};
+        // The custom row of the A key stays, and its default is dropped
+        // without a word: the row count is right, a value is not.
+        const QStringList oneOldRowKept = {
+            "CREATE TRIGGER keep BEFORE DELETE ON t_key_data WHEN old.keyvalue = 4 AND old.macrovalue = 5 "
+            "BEGIN SELECT RAISE(IGNORE); END",
+            "CREATE TRIGGER skip BEFORE INSERT ON t_key_data WHEN new.keyvalue = 4 AND new.fnlayer = 0 "
+            "BEGIN SELECT RAISE(IGNORE); END"};
+        QTest::newRow("reset") << false << everyInsert;
+        QTest::newRow("restore") << true << everyInsert;
+        QTest::newRow("reset, one old row kept") << false << oneOldRowKept;
+        QTest::newRow("restore, one old row kept") << true << oneOldRowKept;
     }
 
     void aResetTheStoreRefusesSendsNothing()
@@ -837,6 +849,7 @@ private slots:
         // rows stay, no layer of filler goes to the keyboard, and the user
         // is told the reset failed.
         QFETCH(bool, restore);
+        QFETCH(QStringList, triggers);
         ShellFixture f({kArdel100});
         MainWindow& w = *f.window;
         const int id = f.ids.first();
@@ -853,8 +866,8 @@ private slots:
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
             other.setDatabaseName(ardel::test::appDataDir() + QStringLiteral("/ardel100-v2.db"));
             QVERIFY(other.open());
-            QVERIFY(QSqlQuery(other).exec(QStringLiteral(
-                "CREATE TRIGGER refuse BEFORE INSERT ON t_key_data BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            for (const QString& trigger : triggers)
+                QVERIFY2(QSqlQuery(other).exec(trigger), qPrintable(trigger));
             other.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
@@ -879,6 +892,110 @@ private slots:
         QCOMPARE(w.viewKey()->legends().value(0x04), QStringLiteral("custom"));
         QCOMPARE(cfg->sleepTimeBox()->currentIndex(), 3);
         QVERIFY(keyMapDifferences(id).isEmpty());
+    }
+
+    void aDeviceLoadTheStoreRefusesKeepsTheKeyMap()
+    {
+        // A model's device load puts its default rows in place: a store that
+        // refuses new key rows keeps the rows it had, and the Key tab shows
+        // them.
+        ShellFixture f({kArdel100});
+        storeAssignment(0x04, 0, 0x05);
+        const QStringList before = storeFileRows(kArdel100);
+        QVERIFY(rowsOfProfile1() > 100);
+        f.window.reset();
+        DeviceDB::getDBInst()->closeDB();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(ardel::test::appDataDir() + QStringLiteral("/ardel100-v2.db"));
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE INSERT ON t_key_data BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        GData::GDataInst().m_device_type = 0;
+        ModalAnswerer answer({1});
+        f.createWindow();
+        f.drain();
+        QCOMPARE(storeFileRows(kArdel100), before);
+        QVERIFY(!f.window->viewKey()->legends().isEmpty());
+    }
+
+    void aQuestionAnsweredWhileItsKeyboardIsReplugged_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<bool>("pluggedBack");
+        QTest::newRow("reset, unplugged") << false << false;
+        QTest::newRow("reset, unplugged and plugged back") << false << true;
+        QTest::newRow("restore, unplugged") << true << false;
+        QTest::newRow("restore, unplugged and plugged back") << true << true;
+    }
+
+    void aQuestionAnsweredWhileItsKeyboardIsReplugged()
+    {
+        // The question is open on the Ardel100; an Ardel65V2 arrives, and
+        // during its wait the Ardel100 goes (and comes back). YES then
+        // changes nothing, and the user is told why.
+        QFETCH(bool, restore);
+        QFETCH(bool, pluggedBack);
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        const int own = f.ids.first();
+        storeAssignment(0x04, 1, 0x05);
+        const QStringList ownStore = storeFileRows(kArdel100);
+        ardel::setDeviceSleepHook({});
+        ModalAnswerer answer({1});
+        answer.holdPolls = 100;
+        answer.onOpen = [&](QDialog*) {
+            if (answer.seen.size() != 1)
+                return;
+            f.plug(kArdel65V2);
+            QTimer::singleShot(200, [&]() {
+                f.unplug(own);
+                if (pluggedBack)
+                    f.replug(own);
+            });
+        };
+        VirtualKeyboard::instance().clearLog();
+        bool waitingAtTheAnswer = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&]() { waitingAtTheAnswer = w.arrivalWaiting(); });
+        probe.start(5);
+        if (restore)
+            w.viewConfig()->slot_click_restore_factory();
+        else
+            w.viewConfig()->slot_click_resetkb();
+        probe.stop();
+        QVERIFY(waitingAtTheAnswer);
+        QTRY_COMPARE(answer.seen.size(), 2);
+        QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 953 : 952));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.arrivalWaiting() && w.taskList().isEmpty(), 10000);
+        QVERIFY(!commandsSent().contains(0x11));
+        QCOMPARE(storeFileRows(kArdel100), ownStore);
+    }
+
+    void aQuestionStaysAboveTheWindowAnArrivalRaises()
+    {
+        // An arrival raises the main window; an open question stays the
+        // active window above it.
+        ShellFixture f({kArdel100});
+        MainWindow& w = *f.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget* activeAfterTheArrival = nullptr;
+        ModalAnswerer no({0});
+        no.holdPolls = 20;
+        no.onOpen = [&](QDialog* dialog) {
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog));
+            f.plug(kArdel65V2);
+            QTRY_COMPARE(w.connectedDevices().size(), 2);
+            activeAfterTheArrival = QApplication::activeWindow();
+        };
+        w.viewConfig()->slot_click_resetkb();
+        QCOMPARE(no.seen.size(), 1);
+        QVERIFY(activeAfterTheArrival);
+        QVERIFY(activeAfterTheArrival != &w);
     }
 
     void configRows_data()
