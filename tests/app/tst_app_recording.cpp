@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(shownEvents(view), stored);
         VirtualKeyboard::instance().clearLog();
         QTest::mouseClick(view.saveButton(), Qt::LeftButton);
-        f.drain();
+        QTRY_VERIFY((f.drain(), w.taskList().isEmpty()));
         QCOMPARE(storedEvents(1), stored);
         const DeviceSequences::MacroImage image = storedMacroImage();
         QVERIFY(image.fits);
