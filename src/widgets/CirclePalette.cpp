@@ -23,9 +23,43 @@ QColor CirclePalette::GetSelectColor()
     return m_selectColor;
 }
 
+namespace {
+
+bool pickable(const QColor& color)
+{
+    return color.alpha() == 255 && color.red() + color.green() + color.blue() >= 11;
+}
+
+} // namespace
+
 void CirclePalette::SetSelectColor(QColor color)
 {
-    m_selectColor = color;
+    if (!color.isValid())
+        return;
+    m_selectColor = color.toRgb();
+    m_selectColor.setAlpha(255);
+    // The marker goes to the pickable pixel nearest to the colour (the
+    // first of equally near ones); the disc shows the colour itself.
+    qint64 best = -1;
+    for (int y = 0; y < m_image.height(); ++y) {
+        for (int x = 0; x < m_image.width(); ++x) {
+            const QColor c = m_image.pixelColor(x, y);
+            if (!pickable(c))
+                continue;
+            const qint64 dr = c.red() - m_selectColor.red();
+            const qint64 dg = c.green() - m_selectColor.green();
+            const qint64 db = c.blue() - m_selectColor.blue();
+            const qint64 d = dr * dr + dg * dg + db * db;
+            if (best < 0 || d < best) {
+                best = d;
+                m_pickPoint = QPoint(x, y);
+                if (d == 0)
+                    break;
+            }
+        }
+        if (best == 0)
+            break;
+    }
     update();
 }
 
@@ -35,7 +69,7 @@ bool CirclePalette::pickAt(const QPoint& point)
     if (!m_image.valid(point))
         return false;
     const QColor color = m_image.pixelColor(point);
-    if (color.alpha() != 255 || color.red() + color.green() + color.blue() < 11)
+    if (!pickable(color))
         return false;
     m_pickPoint = point;
     m_selectColor = color;
@@ -71,7 +105,8 @@ void CirclePalette::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.drawPixmap(0, 0, m_pixmap);
 
-    if (m_image.valid(m_pickPoint))
+    // Until a colour is picked or set, the one under the pick point.
+    if (!m_selectColor.isValid() && m_image.valid(m_pickPoint))
         m_selectColor = m_image.pixelColor(m_pickPoint);
 
     const int cx = width() / 2;

@@ -8,8 +8,11 @@
 #include <QWidget>
 
 // Colour wheel: pressing or dragging on an opaque, not near-black pixel of
-// the wheel image picks its colour. The picked colour is shown as a disc in
-// the middle and the pick point as a small ring.
+// the wheel image picks its colour. The selected colour is shown as a disc in
+// the middle and the pick point as a small ring. A colour set from outside
+// (SetSelectColor) is shown as it is, with the ring on the wheel's nearest
+// pixel; until a colour is picked or set, the first paint selects the colour
+// under the default pick point.
 class CirclePalette : public QWidget
 {
     Q_OBJECT

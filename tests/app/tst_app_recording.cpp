@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
+#include "device/DeviceSequences.h"
 #include "store/DeviceDB.h"
+#include "views/macro/RecordList.h"
 #include "views/macro/ViewTabMacro.h"
 #include "widgets/MButton.h"
 #include "widgets/tabButton.h"
@@ -58,6 +60,37 @@ Events storedEvents(qint64 macroId)
         out.append({ r->type, r->value });
     qDeleteAll(records);
     return out;
+}
+
+// The rows of the event list, as their events.
+Events shownEvents(const ViewTabMacro& view)
+{
+    Events out;
+    RecordList* list = view.recordList();
+    for (int i = 0; i < list->count(); ++i) {
+        const RecordInfo& e = view.events().at(list->getItemData(i));
+        out.append({ e.type, e.value });
+    }
+    return out;
+}
+
+// The macro memory image of every stored macro.
+DeviceSequences::MacroImage storedMacroImage()
+{
+    QVector<QVector<RecordInfo>> all;
+    QVector<MacroInfo*> macros;
+    DeviceDB::getDBInst()->QueryAllMacroData(macros);
+    for (const MacroInfo* m : macros) {
+        QVector<RecordInfo*> records;
+        DeviceDB::getDBInst()->QueryMacroRecordData(m->macro_id, records);
+        QVector<RecordInfo> list;
+        for (const RecordInfo* r : records)
+            list.append(*r);
+        qDeleteAll(records);
+        all.append(list);
+    }
+    qDeleteAll(macros);
+    return DeviceSequences::buildMacroImage(all);
 }
 
 Events taps(std::initializer_list<int> codes)
@@ -167,8 +200,25 @@ private slots:
         }
         QVERIFY(!view.isRecording());
         QCOMPARE(view.recordButton()->text(), QStringLiteral("Record"));
+        QVERIFY(view.recordButton()->isEnabled());
         QVERIFY(view.saveButton()->isEnabled());
         QCOMPARE(storedEvents(1), stored);
+        // The list shows the macro as stored, so Save has nothing new to
+        // store, and the keyboard gets the stored macros.
+        QCOMPARE(shownEvents(view), stored);
+        VirtualKeyboard::instance().clearLog();
+        QTest::mouseClick(view.saveButton(), Qt::LeftButton);
+        QTRY_VERIFY((f.drain(), w.taskList().isEmpty()));
+        QCOMPARE(storedEvents(1), stored);
+        const DeviceSequences::MacroImage image = storedMacroImage();
+        QVERIFY(image.fits);
+        {
+            std::lock_guard<std::recursive_mutex> lock(VirtualKeyboard::instance().lock());
+            const ardel::test::VFirmware* fw = VirtualKeyboard::instance().firmware(f.ids.first());
+            QVERIFY(fw);
+            QCOMPARE(fw->macroChunksExpected, image.chunks);
+            QCOMPARE(fw->macroImage.left(image.chunks * 64), image.bytes.left(image.chunks * 64));
+        }
         // A recording that ended takes no more keys.
         QTest::mouseClick(w.macroTabButton(), Qt::LeftButton);
         tap(&w, kScanA);

@@ -151,6 +151,55 @@ private slots:
         QCOMPARE(change.count(), 2);
     }
 
+    // A colour set from outside is the wheel's colour: the disc shows it as
+    // it is, the marker moves to the nearest pickable pixel, and a repaint or
+    // a click beside the ring keeps it.
+    void setColourMovesTheMarker_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QPoint>("marker");
+        QTest::newRow("a wheel pixel") << QColor(10, 200, 30) << QPoint(12, 95);
+        QTest::newRow("near that pixel") << QColor(14, 190, 40) << QPoint(12, 95);
+        QTest::newRow("nearest is the ring: its first pixel") << QColor(0, 0, 250) << QPoint(95, 0);
+        QTest::newRow("the default pick") << kDefaultPick << QPoint(140, 30);
+    }
+
+    void setColourMovesTheMarker()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(QPoint, marker);
+        QWidget host;
+        CirclePalette* palette = makeWheel(&host);
+        QSignalSpy change(palette, SIGNAL(signal_palette_change_value(QColor)));
+        QSignalSpy value(palette, SIGNAL(signal_palette_value(QColor)));
+        palette->SetSelectColor(colour);
+        QCOMPARE(change.count() + value.count(), 0);
+        const QImage image = render(palette);
+        QCOMPARE(palette->GetSelectColor(), colour);
+        QCOMPARE(image.pixelColor(95, 95), colour);
+        auto whitishAt = [&image](QPoint at) {
+            int n = 0;
+            for (int y = at.y() - 1; y <= at.y() + 10; ++y)
+                for (int x = at.x() - 1; x <= at.x() + 10; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    n += (c.red() > 180 && c.green() > 180 && c.blue() > 180) ? 1 : 0;
+                }
+            return n;
+        };
+        QVERIFY2(whitishAt(marker) >= 8, qPrintable(QString::number(whitishAt(marker))));
+        if (marker != QPoint(140, 30))
+            QCOMPARE(whitishAt(QPoint(140, 30)), 0);
+
+        press(palette, QPointF(95, 95));   // the transparent centre
+        release(palette, QPointF(95, 95));
+        QCOMPARE(value.count(), 1);
+        QCOMPARE(value.at(0).at(0).value<QColor>(), colour);
+        // An invalid colour changes nothing.
+        palette->SetSelectColor(QColor());
+        render(palette);
+        QCOMPARE(palette->GetSelectColor(), colour);
+    }
+
     void colourButtonPaintsItsSwatch()
     {
         QWidget host;

@@ -251,6 +251,10 @@ private:
     bool selectLightMode();
     void editColorValue(MEdit* edit);
     void setColorEdits(const QColor& color);
+    // The colour in the edits and on the wheel.
+    void showColour(const QColor& color);
+    // The current mode's stored colour in the edits and on the wheel.
+    void showStoredColour();
 
     int m_cur_page = 1;
     int m_model_type = 0;

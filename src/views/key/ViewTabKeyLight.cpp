@@ -1,6 +1,9 @@
 // The Key tab's LIGHT page: effect, brightness, speed, Random Color and the
 // colour of the lighting models. Every change is stored in the current
-// mode's row and sent with task code 109.
+// mode's row and sent with task code 109. The colour controls show the
+// mode's stored colour when they open; the edits and the wheel then show
+// one colour, whichever control set it, and a colour is sent once, when it
+// differs from the stored one.
 
 #include "views/key/ViewTabKey.h"
 
@@ -152,6 +155,8 @@ void ViewTabKey::ShowLightPalette(bool show)
 {
     if (!m_palette)
         return;
+    if (show)
+        showStoredColour();
     for (QWidget* w : { static_cast<QWidget*>(m_palette), static_cast<QWidget*>(m_label_colorful),
                         static_cast<QWidget*>(m_btn_colorful), static_cast<QWidget*>(m_label_r),
                         static_cast<QWidget*>(m_label_g), static_cast<QWidget*>(m_label_b),
@@ -231,6 +236,21 @@ void ViewTabKey::setColorEdits(const QColor& color)
     m_edit_b->setText(QString::number(color.blue()));
 }
 
+void ViewTabKey::showColour(const QColor& color)
+{
+    setColorEdits(color);
+    m_palette->SetSelectColor(color);
+}
+
+void ViewTabKey::showStoredColour()
+{
+    LightInfo info;
+    if (!DeviceDB::getDBInst()->GetLightModeData(kStoreProfile, m_cur_lightmode, info) || info.light_id == 0)
+        return;
+    // The keyboard gets red, green and blue; the alpha byte is not sent.
+    showColour(QColor::fromRgb(QRgb(info.color_value)));
+}
+
 void ViewTabKey::slot_light_palette_change_color(QColor clr)
 {
     setColorEdits(clr);
@@ -247,7 +267,7 @@ void ViewTabKey::slot_light_group_defaultcolor_toggled(int id, bool status)
     if (!status || id < 1 || id > 8)
         return;
     const QColor colour = m_btn_defaultcolor[id - 1]->color();
-    setColorEdits(colour);
+    showColour(colour);
     SetLightColorValue(colour);
 }
 
@@ -282,7 +302,10 @@ void ViewTabKey::UpdateLightPaletteValue()
     const int g = editNumber(m_edit_g);
     const int b = editNumber(m_edit_b);
     const bool valid = r >= 0 && r <= 255 && g >= 0 && g <= 255 && b >= 0 && b <= 255;
-    SetLightColorValue(valid ? QColor(r, g, b) : QColor());
+    if (!valid)
+        return;
+    m_palette->SetSelectColor(QColor(r, g, b));
+    SetLightColorValue(QColor(r, g, b));
 }
 
 void ViewTabKey::SetLightColorValue(QColor color)
@@ -291,5 +314,12 @@ void ViewTabKey::SetLightColorValue(QColor color)
     if (!color.isValid())
         return;
     const quint32 value = color.rgba();
+    // The colour the mode has already is no change: an edit confirmed with
+    // Enter finishes again when it is left, and a wheel click may end on
+    // the colour it started from.
+    LightInfo stored;
+    if (DeviceDB::getDBInst()->GetLightModeData(kStoreProfile, m_cur_lightmode, stored) && stored.light_id != 0
+        && (stored.color_value & 0xFFFFFFu) == (value & 0xFFFFFFu))
+        return;
     storeLightMode([value](LightInfo& info) { info.color_value = value; });
 }

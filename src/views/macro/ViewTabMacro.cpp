@@ -660,6 +660,13 @@ void ViewTabMacro::abandonRecording()
     recording = false;
     qApp->removeEventFilter(this);
     recordBudget = Budget();
+    // Nothing recorded stays behind for a Save: the rows and the delay mode
+    // show the macro as stored.
+    const qint64 id = m_macro_list->GetSelectMacroID();
+    if (id >= 1)
+        LoadMacroData(id);
+    else
+        clearEditor();
 }
 
 int ViewTabMacro::storeEvent(int type, int value, const QString& desc)

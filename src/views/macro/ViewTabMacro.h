@@ -64,7 +64,7 @@ public:
     void InputData(int code, QString desc, int up);
     void RecordEnable(bool enable);
     // Ends a running recording without storing anything (the keyboard it
-    // was made for has gone).
+    // was made for has gone); the tab shows the selected macro as stored.
     void abandonRecording();
 
     // The clock of recorded delays, in milliseconds; it must never run

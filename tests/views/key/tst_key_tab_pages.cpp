@@ -333,6 +333,8 @@ private slots:
     void lightingPanelControls();
     void typedColourValues_data();
     void typedColourValues();
+    void colourSentOncePerChange_data();
+    void colourSentOncePerChange();
     void refusedLightingWritesSendNothing();
 
     void focusStaysWithTheTester();
@@ -824,7 +826,10 @@ void TestKeyTabPages::lighting_data()
     QTest::newRow("Random Color off") << "colorful" << QVector<int>{ 1, 0, 0, 255, 0, 5, 3 } << 0xFFu;
     QTest::newRow("swatch 5") << "swatch 5" << QVector<int>{ 1, 0, 137, 253, 0, 5, 3 } << 0xFF0089FDu;
     QTest::newRow("swatch 7") << "swatch 7" << QVector<int>{ 1, 51, 153, 51, 0, 5, 3 } << 0xFF339933u;
-    QTest::newRow("typed green 200") << "green 200" << QVector<int>{ 1, 255, 200, 0, 0, 5, 3 } << 0xFFFFC800u;
+    QTest::newRow("typed green 200") << "green 200" << QVector<int>{ 1, 0, 200, 255, 0, 5, 3 } << 0xFF00C8FFu;
+    // Another mode opens the palette on its own stored colour.
+    QTest::newRow("effect Bright, its colour") << "bright" << QVector<int>{ 4, 0x12, 0x34, 0x56, 0, 5, 3 }
+                                              << 0xFF123456u;
 }
 
 void TestKeyTabPages::lighting()
@@ -857,6 +862,13 @@ void TestKeyTabPages::lighting()
         QCOMPARE(v.redEdit()->text(), QString::number(report[1]));
         QCOMPARE(v.greenEdit()->text(), QString::number(report[2]));
         QCOMPARE(v.blueEdit()->text(), QString::number(report[3]));
+    } else if (a[0] == "bright") {
+        LightInfo bright;
+        QVERIFY(DeviceDB::getDBInst()->GetLightModeData(1, 4, bright));
+        bright.colorful = 0;
+        bright.color_value = 0xFF123456u;
+        QVERIFY(DeviceDB::getDBInst()->ModifyLightModeData(1, 4, bright));
+        v.lightEffectCombo()->setCurrentIndex(3);
     } else if (a[0] == "green") {
         clickButton(v.colorfulSwitch());
         v.greenEdit()->setFocus();
@@ -890,6 +902,15 @@ void TestKeyTabPages::lighting()
     QCOMPARE(int(quint8(r[10])), report[6]);
     QCOMPARE(int(quint8(r[14])), 0xAA);
     QCOMPARE(int(quint8(r[15])), 0x55);
+    // The colour controls show the colour the keyboard holds: the edits,
+    // the wheel's colour and its disc.
+    if (!v.colourWheel()->isHidden()) {
+        const QColor held { int(quint8(r[1])), int(quint8(r[2])), int(quint8(r[3])) };
+        QCOMPARE(QColor(v.redEdit()->text().toInt(), v.greenEdit()->text().toInt(), v.blueEdit()->text().toInt()),
+                 held);
+        QCOMPARE(v.colourWheel()->GetSelectColor(), held);
+        QCOMPARE(pixel(v.colourWheel(), QPoint(95, 95)), held);
+    }
     // Each 109 sends one lighting group: 0x18, 0x13, the report, 0x02.
     QVector<QPair<int, int>> expected;
     for (int i = 0; i < expected109; ++i)
@@ -955,15 +976,15 @@ void TestKeyTabPages::typedColourValues_data()
     QTest::addColumn<QStringList>("steps");   // edit letter, then what is typed
     QTest::addColumn<QStringList>("shown");   // R, G, B afterwards
     QTest::addColumn<QVector<int>>("rgb");    // stored and sent
-    QTest::newRow("B 300 stops at 30") << QStringList{ "B300" } << QStringList{ "255", "0", "30" }
-                                       << QVector<int>{ 255, 0, 30 };
-    QTest::newRow("G 256 stops at 25") << QStringList{ "G256" } << QStringList{ "255", "25", "0" }
-                                       << QVector<int>{ 255, 25, 0 };
-    QTest::newRow("B 255") << QStringList{ "B255" } << QStringList{ "255", "0", "255" } << QVector<int>{ 255, 0, 255 };
-    QTest::newRow("letters are not typed") << QStringList{ "G1x2" } << QStringList{ "255", "12", "0" }
-                                           << QVector<int>{ 255, 12, 0 };
-    QTest::newRow("emptied G shows 0") << QStringList{ "G200", "G" } << QStringList{ "255", "0", "0" }
-                                       << QVector<int>{ 255, 0, 0 };
+    QTest::newRow("B 300 stops at 30") << QStringList{ "B300" } << QStringList{ "0", "0", "30" }
+                                       << QVector<int>{ 0, 0, 30 };
+    QTest::newRow("G 256 stops at 25") << QStringList{ "G256" } << QStringList{ "0", "25", "255" }
+                                       << QVector<int>{ 0, 25, 255 };
+    QTest::newRow("R 255") << QStringList{ "R255" } << QStringList{ "255", "0", "255" } << QVector<int>{ 255, 0, 255 };
+    QTest::newRow("letters are not typed") << QStringList{ "G1x2" } << QStringList{ "0", "12", "255" }
+                                           << QVector<int>{ 0, 12, 255 };
+    QTest::newRow("emptied G shows 0") << QStringList{ "G200", "G" } << QStringList{ "0", "0", "255" }
+                                       << QVector<int>{ 0, 0, 255 };
     QTest::newRow("R and G after B 300") << QStringList{ "B300", "R50", "G255" } << QStringList{ "50", "255", "30" }
                                          << QVector<int>{ 50, 255, 30 };
 }
@@ -998,7 +1019,73 @@ void TestKeyTabPages::typedColourValues()
 
     LightInfo info;
     QVERIFY(DeviceDB::getDBInst()->GetLightModeData(1, 1, info));
-    QCOMPARE(info.color_value, QColor(rgb[0], rgb[1], rgb[2]).rgba());
+    // A colour the mode had already is not stored again (its alpha byte may
+    // still be the seed's 0).
+    QCOMPARE(QColor::fromRgb(QRgb(info.color_value)), QColor(rgb[0], rgb[1], rgb[2]));
+    const QByteArray r = w.firmware().lighting.bytes;
+    QVERIFY(r.size() >= 4);
+    QCOMPARE((QVector<int>{ quint8(r[1]), quint8(r[2]), quint8(r[3]) }), rgb);
+}
+
+// A colour goes out once per change: an edit confirmed with Enter finishes
+// again when it is left, and an edit left untouched changes nothing. Each
+// step clicks into an edit (selecting its text), types, or presses Enter.
+void TestKeyTabPages::colourSentOncePerChange_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("reports");        // lighting reports sent
+    QTest::addColumn<QVector<int>>("rgb");   // shown, stored and held
+    QTest::newRow("Enter, then left") << QStringList{ "G", "200", "Enter", "R" } << 1 << QVector<int>{ 0, 200, 255 };
+    QTest::newRow("Enter twice") << QStringList{ "G", "200", "Enter", "Enter", "B" } << 1
+                                 << QVector<int>{ 0, 200, 255 };
+    QTest::newRow("left untouched") << QStringList{ "G", "R", "B", "G" } << 0 << QVector<int>{ 0, 0, 255 };
+    QTest::newRow("two edits, each left") << QStringList{ "G", "200", "R", "7", "Enter", "B" } << 2
+                                          << QVector<int>{ 7, 200, 255 };
+}
+
+void TestKeyTabPages::colourSentOncePerChange()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, reports);
+    QFETCH(QVector<int>, rgb);
+    Window w(kArdel80);
+    MainWindow& window = *w.window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ViewTabKey& v = w.view();
+    w.page(4);
+    clickButton(v.colorfulSwitch());
+    QVERIFY(w.settle());
+    VirtualKeyboard::instance().clearLog();
+    MEdit* edits[] = { v.redEdit(), v.greenEdit(), v.blueEdit() };
+    MEdit* current = nullptr;
+    for (const QString& step : steps) {
+        const int edit = QStringLiteral("RGB").indexOf(step);
+        if (step.size() == 1 && edit >= 0) {
+            current = edits[edit];
+            QTest::mouseClick(current, Qt::LeftButton);
+            QVERIFY(current->hasFocus());
+            QTest::keyClick(current, Qt::Key_A, Qt::ControlModifier);
+        } else if (step == "Enter") {
+            QTest::keyClick(current, Qt::Key_Return);
+        } else {
+            QTest::keyClicks(current, step);
+        }
+    }
+    QVERIFY(w.settle());
+
+    int sent = 0;
+    for (const auto& c : ardel::test::sentCommands())
+        sent += c.first == 0x13 ? 1 : 0;
+    QCOMPARE(sent, reports);
+    QCOMPARE((QVector<int>{ v.redEdit()->text().toInt(), v.greenEdit()->text().toInt(), v.blueEdit()->text().toInt() }),
+             rgb);
+    const QColor colour(rgb[0], rgb[1], rgb[2]);
+    QCOMPARE(v.colourWheel()->GetSelectColor(), colour);
+    LightInfo info;
+    QVERIFY(DeviceDB::getDBInst()->GetLightModeData(1, 1, info));
+    QCOMPARE(QColor::fromRgb(QRgb(info.color_value)), colour);
     const QByteArray r = w.firmware().lighting.bytes;
     QVERIFY(r.size() >= 4);
     QCOMPARE((QVector<int>{ quint8(r[1]), quint8(r[2]), quint8(r[3]) }), rgb);
