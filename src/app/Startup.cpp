@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLockFile>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -275,7 +276,7 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
         // ends first, an upload in progress runs to its end, and the lock is
         // released on the way out. One that comes while the window is being
         // made closes it once it is there.
-        MainWindow* target = nullptr;
+        QPointer<MainWindow> target;
         bool closeAsked = false;
         CloseSignals closeSignals([&] {
             if (target)
