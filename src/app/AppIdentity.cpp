@@ -25,4 +25,9 @@ void useNoGlIntegration()
         qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
+QString udevRulePath()
+{
+    return QStringLiteral(ARDEL_UDEV_RULE);
+}
+
 } // namespace ardel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace ardel {
 
 // Sets the application's fixed name (and clears the organisation) so that
@@ -22,5 +24,9 @@ void useFixedFontResolution();
 // a quarter of the start-up). Unless the user set QT_XCB_GL_INTEGRATION,
 // load none.
 void useNoGlIntegration();
+
+// Where the install puts the udev rule that lets the logged-in user open the
+// keyboards (the build's udev rules folder and the rule's file name).
+QString udevRulePath();
 
 } // namespace ardel

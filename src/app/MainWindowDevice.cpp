@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "widgets/GData.h"
+#include "app/AppIdentity.h"
 #include "app/Startup.h"
 #include "app/ThreadTask.h"
 #include "app/ViewConnect.h"
@@ -91,9 +92,12 @@ bool MainWindow::checkStore()
         // Nothing to read back into.
         showMessage(g.GetLan(1275).arg(ardel::shownPath(path)), title);
         return false;
-    case DeviceDB::FileProblem::CannotCreate:
-        showMessage(g.GetLan(1276).arg(ardel::shownPath(path)), title);
+    case DeviceDB::FileProblem::CannotCreate: {
+        // A file standing where the data folder belongs is told as such.
+        const bool fileInTheWay = QFileInfo::exists(path) && !QFileInfo(path).isDir();
+        showMessage(g.GetLan(fileInTheWay ? 1283 : 1276).arg(ardel::shownPath(path)), title);
         return false;
+    }
     case DeviceDB::FileProblem::Locked:
         showMessage(g.GetLan(1232).arg(ardel::shownPath(path)), title);
         return false;
@@ -134,7 +138,7 @@ void MainWindow::tellMissingAccess()
         if (m_access_told.contains(key))
             continue;
         m_access_told.insert(key);
-        showMessage(g.GetLan(1270).arg(QString::fromLocal8Bit(node.path)), g.GetLan(1273));
+        showMessage(g.GetLan(1270).arg(QString::fromLocal8Bit(node.path), ardel::udevRulePath()), g.GetLan(1273));
     }
 }
 

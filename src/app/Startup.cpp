@@ -10,14 +10,18 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLockFile>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 
 #include <memory>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -138,7 +142,61 @@ void replaceStaleLock(const QString& path)
         QFile::remove(path);
 }
 
+// The write end of the pipe through which the handler of the closing
+// signals reaches the GUI thread; -1 while no one listens.
+volatile std::sig_atomic_t g_closeSignalFd = -1;
+
+void onCloseSignal(int)
+{
+    const int saved = errno;
+    const int fd = g_closeSignalFd;
+    if (fd >= 0) {
+        const char byte = 1;
+        // A full pipe already holds a request: this one may go.
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
+    errno = saved;
+}
+
+constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 } // namespace
+
+CloseSignals::CloseSignals(std::function<void()> onSignal)
+    : m_onSignal(std::move(onSignal))
+{
+    if (::pipe2(m_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_fds[0] = m_fds[1] = -1;
+        return;
+    }
+    m_notifier = std::make_unique<QSocketNotifier>(m_fds[0], QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+        char bytes[64];
+        while (::read(m_fds[0], bytes, sizeof bytes) > 0) {
+        }
+        if (m_onSignal)
+            m_onSignal();
+    });
+    g_closeSignalFd = m_fds[1];
+    struct sigaction action {};
+    action.sa_handler = onCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(kCloseSignals[i], &action, &m_previous[i]);
+}
+
+CloseSignals::~CloseSignals()
+{
+    if (m_fds[0] < 0)
+        return;
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(kCloseSignals[i], &m_previous[i], nullptr);
+    g_closeSignalFd = -1;
+    m_notifier.reset();
+    ::close(m_fds[0]);
+    ::close(m_fds[1]);
+}
 
 QString dataLockPath()
 {
@@ -213,7 +271,23 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
 
     int result = 0;
     {
+        // SIGTERM, SIGINT and SIGHUP close the window as its close button
+        // does: what runs on the GUI thread (a keyboard's command sequence)
+        // ends first, an upload in progress runs to its end, and the lock is
+        // released on the way out. One that comes while the window is being
+        // made closes it once it is there.
+        QPointer<MainWindow> target;
+        bool closeAsked = false;
+        CloseSignals closeSignals([&] {
+            if (target)
+                target->close();
+            else
+                closeAsked = true;
+        });
         MainWindow window;
+        target = &window;
+        if (closeAsked)
+            QTimer::singleShot(0, &window, &QWidget::close);
         centreOnPrimaryScreen(window);
         window.show();
         if (beforeExec)

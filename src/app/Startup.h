@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include <signal.h>
+
 class QApplication;
 class QLockFile;
+class QSocketNotifier;
 class QWidget;
 class MainWindow;
 
@@ -50,11 +53,31 @@ QString dataLockPath();
 // copy runs there cannot be checked from here.
 QString dataLockHostElsewhere();
 
+// While it exists, SIGTERM, SIGINT and SIGHUP do not end the program at once:
+// each calls `onSignal` on the GUI thread from the event loop (the handler
+// only writes a byte to a pipe that a socket notifier watches). The previous
+// handlers are put back when it goes.
+class CloseSignals
+{
+public:
+    explicit CloseSignals(std::function<void()> onSignal);
+    ~CloseSignals();
+    CloseSignals(const CloseSignals&) = delete;
+    CloseSignals& operator=(const CloseSignals&) = delete;
+
+private:
+    std::function<void()> m_onSignal;
+    int m_fds[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    struct sigaction m_previous[3] {};
+};
+
 // The whole start-up after the application object exists: fonts, language,
 // translator, the main window (which selects and synchronises a connected
 // keyboard), centring, showing, and the event loop. A second copy on the
 // same data directory tells the user so and ends (result 0) before it opens
-// any settings file or keyboard. `beforeExec` runs after
+// any settings file or keyboard. While the window is there, SIGTERM, SIGINT
+// and SIGHUP close it as its close button does. `beforeExec` runs after
 // the window is shown, right before the event loop. Returns the event loop's
 // result.
 int runProgram(QApplication& app, const std::function<void(MainWindow&)>& beforeExec = {});

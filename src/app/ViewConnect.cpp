@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "app/AppIdentity.h"
 #include "widgets/GData.h"
 #include "widgets/DarkBackground.h"
 
@@ -11,6 +12,9 @@ namespace {
 const QRect kSecondLine(328, 450, 600, 36);
 // The second line's box and the third's below it.
 const QRect kBothLines(328, 450, 600, 66);
+const QRect kThirdLine(328, 480, 600, 36);
+// The third line and one more below it.
+const QRect kThirdLineTwice(328, 480, 600, 66);
 
 QLabel* makeTextLabel(QWidget* parent, const QRect& geometry)
 {
@@ -40,7 +44,7 @@ ViewConnect::ViewConnect(QWidget* parent)
     big.setPointSize(50);
     m_title->setFont(big);
     m_line2 = makeTextLabel(this, kSecondLine);
-    m_line3 = makeTextLabel(this, QRect(328, 480, 600, 36));
+    m_line3 = makeTextLabel(this, kThirdLine);
 
     resetLanguage();
 }
@@ -51,6 +55,7 @@ void ViewConnect::useTwoLines()
 {
     m_line2->setWordWrap(false);
     m_line2->setGeometry(kSecondLine);
+    m_line3->setGeometry(kThirdLine);
     m_line3->show();
 }
 
@@ -80,9 +85,11 @@ void ViewConnect::setAccessMissing()
 {
     GData& g = GData::GDataInst();
     useTwoLines();
-    m_title->setText(g.GetLan(1201));
+    m_title->setText(g.GetLan(1282));
     m_line2->setText(g.GetLan(1271));
-    m_line3->setText(g.GetLan(1272));
+    // The rule's path and the steps after it: two lines.
+    m_line3->setGeometry(kThirdLineTwice);
+    m_line3->setText(g.GetLan(1272).arg(ardel::udevRulePath()));
 }
 
 QString ViewConnect::titleText() const

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "app/AppIdentity.h"
 #include "app/ThreadTask.h"
 #include "app/ViewConnect.h"
 #include "app/ViewTabConfig.h"
@@ -299,12 +300,17 @@ private slots:
         QCOMPARE(answer.seen.size(), 1);
         QCOMPARE(answer.seen[0].title, QStringLiteral("Keyboard access"));
         QVERIFY2(answer.seen[0].text.contains(QString::fromLocal8Bit(path)), qPrintable(answer.seen[0].text));
-        QVERIFY(answer.seen[0].text.contains(QStringLiteral("udev rule from the README")));
-        QCOMPARE(w.viewConnect()->titleText(), QString::fromUtf8("No device found！"));
+        // The advice names where the install put the rule and what to do
+        // then; the headline says what is missing.
+        QVERIFY2(answer.seen[0].text.contains(ardel::udevRulePath()), qPrintable(answer.seen[0].text));
+        QVERIFY(answer.seen[0].text.contains(QStringLiteral("Reload udev's rules, replug it.")));
+        QVERIFY(!answer.seen[0].text.contains(QStringLiteral("README")));
+        QCOMPARE(w.viewConnect()->titleText(), QStringLiteral("No keyboard access"));
         QCOMPARE(w.viewConnect()->secondLineText(),
                  QStringLiteral("A keyboard is plugged in, but this user may not open it."));
         QCOMPARE(w.viewConnect()->thirdLineText(),
-                 QStringLiteral("Install the udev rule from the README, then replug it."));
+                 QStringLiteral("udev rule: %1\nRun sudo udevadm control --reload-rules, then replug it.")
+                     .arg(ardel::udevRulePath()));
 
         // Another keyboard comes and goes: nothing is told again, and the page
         // goes back to the missing access when it has gone.
@@ -315,6 +321,7 @@ private slots:
         f.drain();
         QVERIFY(!w.hasDevice());
         QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(w.viewConnect()->titleText(), QStringLiteral("No keyboard access"));
         QCOMPARE(w.viewConnect()->secondLineText(),
                  QStringLiteral("A keyboard is plugged in, but this user may not open it."));
 

@@ -239,7 +239,7 @@ private slots:
         QTest::newRow("a folder at the file's path") << "folder" << "Settings file path is not a file" << false;
         QTest::newRow("a link that leads nowhere") << "link" << "Settings file path is not a file" << false;
         QTest::newRow("a file at the data folder's path")
-            << "file for folder" << "Settings file cannot be created" << true;
+            << "file for folder" << "A file is in the way of the data folder" << true;
     }
 
     void somethingElseAtTheStorePath()

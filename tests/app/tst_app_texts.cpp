@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "app/AppIdentity.h"
 #include "app/Startup.h"
 #include "app/ViewConnect.h"
 #include "app/ViewTabConfig.h"
@@ -113,6 +114,48 @@ private slots:
         g.SetLanguageLCID(before ? before : 1033);
     }
 
+    // The page of a keyboard this user may not open: every text fits its
+    // label (the third, the rule's installed path and the steps, on two lines).
+    void accessMissingTextsFitTheirLabels_data()
+    {
+        QTest::addColumn<int>("lcid");
+        QTest::newRow("English") << 1033;
+        QTest::newRow("Chinese") << 2052;
+    }
+
+    void accessMissingTextsFitTheirLabels()
+    {
+        QFETCH(int, lcid);
+        ardel::registerFonts();
+        GData& g = GData::GDataInst();
+        const int before = g.m_lcid;
+        g.SetLanguageLCID(lcid);
+        {
+            ViewConnect page;
+            page.setAccessMissing();
+            QCOMPARE(page.titleText(), g.GetLan(1282));
+            QCOMPARE(page.secondLineText(), g.GetLan(1271));
+            QVERIFY(page.thirdLineText().contains(ardel::udevRulePath()));
+            int shown = 0;
+            for (QLabel* label : page.findChildren<QLabel*>()) {
+                const QString text = label->text();
+                if (text.isEmpty() || label->isHidden())
+                    continue;
+                ++shown;
+                const QRect needed = QFontMetrics(label->font()).boundingRect(
+                    QRect(0, 0, label->width(), 10000), Qt::AlignCenter, text);
+                // The headline's big font is taller than its box, as on every
+                // page: only its width counts.
+                const bool heightFits = needed.height() <= label->height() || label->text() == g.GetLan(1282);
+                QVERIFY2(needed.width() <= label->width() && heightFits,
+                         qPrintable(QStringLiteral("%1x%2 in %3x%4: %5").arg(needed.width()).arg(needed.height())
+                                        .arg(label->width()).arg(label->height()).arg(text)));
+            }
+            QCOMPARE(shown, 3);
+        }
+        g.SetLanguageLCID(before ? before : 1033);
+    }
+
     // The program's own messages, with the longest things they name, fit the
     // message box's text area in both languages: a cut line loses the advice.
     void messagesFitTheirBox_data()
@@ -124,6 +167,9 @@ private slots:
         const QString lock = QStringLiteral("~/.local/share/ArdelKeyboard/ardel-keyboard.lock");
         const QString node = QStringLiteral("/dev/hidraw12");
         const QString host = QStringLiteral("workstation-02");
+        // The longest folder the rule goes to by default (the prefix /usr).
+        const QString rule = QStringLiteral("/usr/lib/udev/rules.d/60-ardel-keyboard.rules");
+        const QString folder = QStringLiteral("~/.local/share/ArdelKeyboard");
         struct Row
         {
             int number;
@@ -134,7 +180,8 @@ private slots:
             {1231, {store}}, {1232, {store}}, {1233, {store}}, {1234, {store}}, {1235, {lock}},
             {1240, {}}, {1241, {}}, {1242, {}}, {1243, {}}, {1244, {}}, {1245, {}}, {1246, {}},
             {1250, {}}, {1251, {}}, {1260, {}}, {1261, {}}, {1262, {}},
-            {1270, {node}}, {1274, {host, lock}}, {1275, {store}}, {1276, {store}}, {1281, {}},
+            {1270, {node, rule}}, {1274, {host, lock}}, {1275, {store}}, {1276, {store}}, {1281, {}},
+            {1283, {folder}},
         };
         for (int lcid : {1033, 2052})
             for (const Row& row : rows)
