@@ -1,0 +1,59 @@
+#include "ServedPipe.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ardel::test {
+
+ServedPipe::ServedPipe(const QString& path, const QByteArray& bytes)
+    : m_path(path)
+    , m_native(QFile::encodeName(path))
+    , m_bytes(bytes)
+{
+    m_made = ::mkfifo(m_native.constData(), 0600) == 0;
+    if (!m_made)
+        return;
+    // A reader that only looked and closed again leaves a writer without
+    // one: its write fails rather than ending the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    m_writer = std::thread([this]() {
+        while (!m_stop) {
+            // Waits until some reader opens the pipe.
+            const int fd = ::open(m_native.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            qint64 done = 0;
+            while (!m_stop && done < m_bytes.size()) {
+                const ssize_t n = ::write(fd, m_bytes.constData() + done, size_t(m_bytes.size() - done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+            ::close(fd);
+        }
+    });
+}
+
+ServedPipe::~ServedPipe()
+{
+    if (!m_made)
+        return;
+    m_stop = true;
+    // A reader of our own releases a writer that waits in open(); it stays
+    // open until the writer is gone, so a new open() cannot wait either.
+    const int fd = ::open(m_native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    m_writer.join();
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(m_native.constData());
+}
+
+} // namespace ardel::test
