@@ -171,6 +171,68 @@ private slots:
         QVERIFY(list.items.isEmpty());
     }
 
+    void controlCharactersShowAsSpaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "Cat.gif" << "Cat.gif";
+        QTest::newRow("newline") << "two\nlines.gif" << "two lines.gif";
+        QTest::newRow("many newlines") << "a\n\n\n\n\n\nb.gif" << "a      b.gif";
+        QTest::newRow("CR LF") << "dos\r\nname.gif" << "dos  name.gif";
+        QTest::newRow("tab and vertical tab") << "\ttab\v.gif" << " tab .gif";
+        QTest::newRow("escape sequence") << "\x1b[31mred.gif" << " [31mred.gif";
+        QTest::newRow("DEL") << "del\x7f.gif" << "del .gif";
+        QTest::newRow("C1 next line") << QString::fromUtf8("c1\u0085next.gif") << "c1 next.gif";
+        QTest::newRow("line and paragraph separators")
+            << QString::fromUtf8("ls\u2028ps\u2029.gif") << "ls ps .gif";
+        QTest::newRow("Chinese and an emoji stay")
+            << QString::fromUtf8("动画\n\U0001F600.gif") << QString::fromUtf8("动画 \U0001F600.gif");
+    }
+
+    void controlCharactersShowAsSpaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(LedGifList::shownName(name), shown);
+
+        // Imported through the tab: the store and the row keep the name.
+        {
+            LcdView v(kArdel100, QStringLiteral("ardel100"));
+            const QString source = gif(name);
+            v.chooseOnImport(source);
+            QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
+            QVector<LEDData*> records;
+            QCOMPARE(DeviceDB::getDBInst()->GetALLLEDData(1, records), 1);
+            QCOMPARE(records[0]->name, name);
+            qDeleteAll(records);
+            QCOMPARE(v.view->gifList()->items[2]->name, name);
+            QFile::remove(source);
+        }
+
+        // Painted between an empty row and the rest of the list, nothing
+        // of the name lies outside its own row.
+        LedGifList list;
+        list.setGeometry(0, 0, 160, 200);
+        list.addItem(QString(), QStringLiteral("/empty.gif"), 0);
+        list.addItem(name, QStringLiteral("/named.gif"), 1);
+        list.show();
+        const QImage image = list.grab().toImage();
+        const QRect row = list.items[1]->rect;
+        QCOMPARE(row, QRect(0, 30, 160, 30));
+        const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+        int inRow = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool ink = image.pixel(x, y) != background;
+                if (row.contains(x, y))
+                    inRow += ink;
+                else
+                    QVERIFY2(!ink, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(inRow > 0);
+    }
+
     void everyStoredAnimationCanBeChosen_data()
     {
         QTest::addColumn<int>("imports");
