@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,14 +29,21 @@ ServedPipe::ServedPipe(const QString& path, const QByteArray& bytes)
             const int fd = ::open(m_native.constData(), O_WRONLY | O_CLOEXEC);
             if (fd < 0)
                 return;
+            // Written without blocking: a reader that keeps the pipe open
+            // without reading lets it fill up, and the writer must still
+            // see the end of the test.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
             qint64 done = 0;
             while (!m_stop && done < m_bytes.size()) {
                 const ssize_t n = ::write(fd, m_bytes.constData() + done, size_t(m_bytes.size() - done));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
+                if (n > 0) {
+                    done += n;
+                } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+                    pollfd room { fd, POLLOUT, 0 };
+                    ::poll(&room, 1, 50);
+                } else {
                     break;
-                done += n;
+                }
             }
             ::close(fd);
         }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -209,28 +210,21 @@ private slots:
             QFile::remove(source);
         }
 
-        // Painted between an empty row and the rest of the list, nothing
-        // of the name lies outside its own row.
-        LedGifList list;
-        list.setGeometry(0, 0, 160, 200);
-        list.addItem(QString(), QStringLiteral("/empty.gif"), 0);
-        list.addItem(name, QStringLiteral("/named.gif"), 1);
-        list.show();
-        const QImage image = list.grab().toImage();
-        const QRect row = list.items[1]->rect;
-        QCOMPARE(row, QRect(0, 30, 160, 30));
-        const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
-        int inRow = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const bool ink = image.pixel(x, y) != background;
-                if (row.contains(x, y))
-                    inRow += ink;
-                else
-                    QVERIFY2(!ink, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
-            }
-        }
-        QVERIFY(inRow > 0);
+        // Painted, the row looks as if it held the name with spaces: one
+        // line inside the row (the painter cuts what leaves the row, so
+        // the lines of a name would show as cut pieces of it).
+        auto painted = [](const QString& text) {
+            LedGifList list;
+            list.setGeometry(0, 0, 160, 90);
+            list.addItem(QStringLiteral("above"), QStringLiteral("/above.gif"), 0);
+            list.addItem(text, QStringLiteral("/named.gif"), 1);
+            list.addItem(QStringLiteral("below"), QStringLiteral("/below.gif"), 2);
+            list.show();
+            return list.grab().toImage();
+        };
+        const QImage image = painted(name);
+        QCOMPARE(image, painted(shown));
+        QVERIFY(image != painted(QString()));
     }
 
     void everyStoredAnimationCanBeChosen_data()
