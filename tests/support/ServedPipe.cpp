@@ -20,6 +20,8 @@ ServedPipe::ServedPipe(const QString& path, const QByteArray& bytes)
     m_made = ::mkfifo(m_native.constData(), 0600) == 0;
     if (!m_made)
         return;
+    // The pipe itself, also once the program has removed or replaced it.
+    m_pipe = ::open(m_native.constData(), O_PATH | O_CLOEXEC);
     // A reader that only looked and closed again leaves a writer without
     // one: its write fails rather than ending the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -57,11 +59,17 @@ ServedPipe::~ServedPipe()
     m_stop = true;
     // A reader of our own releases a writer that waits in open(); it stays
     // open until the writer is gone, so a new open() cannot wait either.
-    const int fd = ::open(m_native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // It is opened through the pipe's own descriptor: the name may by now
+    // stand for something else, or for nothing.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_pipe);
+    const int fd = ::open(self.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     m_writer.join();
     if (fd >= 0)
         ::close(fd);
-    ::unlink(m_native.constData());
+    ::close(m_pipe);
+    struct stat st;
+    if (::lstat(m_native.constData(), &st) == 0 && S_ISFIFO(st.st_mode))
+        ::unlink(m_native.constData());
 }
 
 } // namespace ardel::test

@@ -12,7 +12,8 @@ namespace ardel::test {
 // that opens it and then closes its end. A program that opens the pipe as
 // a file, waiting in open() for a writer, so gets a whole file and an end
 // instead of hanging the test: the fault shows as a file that was read.
-// Made and removed with the object; the writer runs on its own thread.
+// Made with the object and removed with it (unless the program removed it
+// or put something else in its place); the writer runs on its own thread.
 class ServedPipe
 {
 public:
@@ -30,6 +31,7 @@ private:
     QByteArray m_native;
     QByteArray m_bytes;
     bool m_made = false;
+    int m_pipe = -1;
     std::atomic<bool> m_stop { false };
     std::thread m_writer;
 };
