@@ -48,11 +48,16 @@ void GIFPlayCtrl::playFile(QString path)
     const int w = width();
     const int h = height();
     // The movie lets go of the old file before it is closed; a path that
-    // is no regular file leaves it without one.
+    // is no regular file leaves it without one. It reads the open file
+    // by its descriptor's name: the movie opens its file again for each
+    // loop (over a device it would play once), and that name always
+    // opens the regular file checked here.
     m_movie->stop();
     m_movie->setFileName(QString());
-    if (ardel::openRegularFile(path, *m_file))
-        m_movie->setDevice(m_file);
+    if (ardel::openRegularFile(path, *m_file)) {
+        const int fd = m_file->handle();
+        m_movie->setFileName(fd >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(fd) : path);
+    }
     m_movie->start();
 
     const QPixmap frame = currentFrame(m_movie);
