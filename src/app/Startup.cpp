@@ -23,12 +23,13 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
+#include <sys/file.h>
 
 #include "widgets/GData.h"
 #include "app/MainWindow.h"
 #include "store/DataFolder.h"
+#include "store/RegularFile.h"
 #include "widgets/UIMessageBox.h"
 
 namespace ardel {
@@ -102,8 +103,8 @@ struct LockContents
 LockContents readLockContents(const QString& path)
 {
     LockContents contents;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(path, file))
         return contents;
     const QList<QByteArray> lines = file.read(4096).split('\n');
     bool ok = false;
@@ -117,12 +118,10 @@ LockContents readLockContents(const QString& path)
 // takes one as soon as it has created the file, before writing to it).
 bool heldByALiveHolder(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    QFile file;
+    if (!openRegularFile(path, file))
         return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    return ::flock(file.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 // Moves a lock that names no holder out of the way.

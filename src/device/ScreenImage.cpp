@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "store/RegularFile.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -117,20 +119,27 @@ GifCheck checkGifDevice(QIODevice* device, QSize* logicalSize)
 {
     if (!device)
         return GifCheck::Unreadable;
-    if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
-        return GifCheck::Unreadable;
+    if (!device->isOpen()) {
+        auto* file = qobject_cast<QFile*>(device);
+        if (file ? !openRegularFile(file->fileName(), *file) : !device->open(QIODevice::ReadOnly))
+            return GifCheck::NotAFile;
+    }
     return checkGifHeader(device->peek(kGifHeaderBytes), logicalSize);
 }
 
 GifCheck checkGifFile(const QString& path, QSize* logicalSize)
 {
-    QFile file(path);
+    QFile file;
+    if (!openRegularFile(path, file))
+        return GifCheck::NotAFile;
     return checkGifDevice(&file, logicalSize);
 }
 
 GifCheck checkGifPictures(const QString& path)
 {
-    QFile file(path);
+    QFile file;
+    if (!openRegularFile(path, file))
+        return GifCheck::NotAFile;
     const GifCheck header = checkGifDevice(&file, nullptr);
     if (header != GifCheck::Ok)
         return header;
@@ -226,8 +235,8 @@ int renderGif(QIODevice* device, const ImageGeometry& g, int frameLimit, unsigne
 int renderGifFile(const QString& path, const ImageGeometry& g, int frameLimit, unsigned char* buf,
                   size_t bufSize)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!openRegularFile(path, file)) {
         qDebug() << "Failed to open GIF file";
         return -1;
     }
@@ -246,8 +255,8 @@ int renderSnapshot(const LcdUploadSnapshot& snapshot, int frameLimit, unsigned c
 
 int gifFrameCount(const QString& path, int maxFrames)
 {
-    QFile file(path);
-    if (checkGifDevice(&file, nullptr) != GifCheck::Ok)
+    QFile file;
+    if (!openRegularFile(path, file) || checkGifDevice(&file, nullptr) != GifCheck::Ok)
         return 0;
     QImageReader reader(&file);
     const int n = reader.imageCount();

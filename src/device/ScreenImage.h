@@ -56,7 +56,9 @@ int pageCount(const ImageGeometry& g, int frames);
 
 enum class GifCheck {
     Ok,
-    Unreadable,   // cannot be opened, or not a GIF
+    NotAFile,     // cannot be opened, or no regular file (a named pipe, a
+                  // device, a directory), once links are followed
+    Unreadable,   // not a GIF
     TooLarge,     // logical screen wider or higher than kMaxGifSide
     Unusable,     // a GIF with an empty logical screen, or without a frame
                   // the reader can decode
@@ -64,7 +66,9 @@ enum class GifCheck {
 
 // The size guard. Reads the GIF header (signature and the logical screen in
 // bytes 6..9, little-endian) without decoding anything; the logical screen
-// is what the decoder allocates for every frame.
+// is what the decoder allocates for every frame. Files are opened only as
+// regular files (ardel::openRegularFile), never waiting in the open; so is
+// a QFile handed in unopened.
 GifCheck checkGifHeader(const QByteArray& head, QSize* logicalSize = nullptr);
 GifCheck checkGifFile(const QString& path, QSize* logicalSize = nullptr);
 GifCheck checkGifDevice(QIODevice* device, QSize* logicalSize = nullptr);
@@ -107,7 +111,8 @@ inline void putRgb565(unsigned char* out, int r, int g, int b)
 // the geometry's maxFrames and header size.
 //
 // Result: the frames rendered (0 when the first frame cannot be read), or
-// -1 when the device cannot be opened or fails the size guard.
+// -1 when the device cannot be opened (a path: is no regular file) or fails
+// the size guard.
 int renderGif(QIODevice* device, const ImageGeometry& g, int frameLimit, unsigned char* buf,
               size_t bufSize);
 int renderGifFile(const QString& path, const ImageGeometry& g, int frameLimit, unsigned char* buf,

@@ -1,5 +1,6 @@
 #include "widgets/GIFPlayCtrl.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMovie>
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include "device/ScreenImage.h"
+#include "store/RegularFile.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ GIFPlayCtrl::GIFPlayCtrl(QWidget* parent)
 {
     m_label = new QLabel(this);
     m_movie = new QMovie(this);
+    m_file = new QFile(this);
     m_timer = new QTimer(this);
     m_label->setMovie(m_movie);
     connect(m_timer, SIGNAL(timeout()), this, SLOT(nextFrame()));
@@ -44,7 +47,17 @@ void GIFPlayCtrl::playFile(QString path)
 {
     const int w = width();
     const int h = height();
-    m_movie->setFileName(path);
+    // The movie lets go of the old file before it is closed; a path that
+    // is no regular file leaves it without one. It reads the open file
+    // by its descriptor's name: the movie opens its file again for each
+    // loop (over a device it would play once), and that name always
+    // opens the regular file checked here.
+    m_movie->stop();
+    m_movie->setFileName(QString());
+    if (ardel::openRegularFile(path, *m_file)) {
+        const int fd = m_file->handle();
+        m_movie->setFileName(fd >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(fd) : path);
+    }
     m_movie->start();
 
     const QPixmap frame = currentFrame(m_movie);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QFile;
 class QLabel;
 class QMovie;
 class QTimer;
@@ -29,6 +30,9 @@ public slots:
     void nextFrame();
 
 private:
+    // What the movie reads: opened as a regular file only, without waiting.
+    QFile* m_file = nullptr;
+
     // The movie's delay to its next frame, never 0 ms.
     int frameDelay() const;
 };

@@ -1,6 +1,7 @@
 // Start-up, language and the window frame.
 
 #include "AppTestUtil.h"
+#include "ServedPipe.h"
 #include "store/DeviceDB.h"
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <QLockFile>
 #include <QScreen>
 #include <QSettings>
+#include <QSysInfo>
 
 #include "app/Startup.h"
 #include "app/ViewConnect.h"
@@ -94,13 +96,17 @@ private slots:
     // power cut leaves: it is replaced, never taken as a running copy.
     void aLockThatNamesNoHolderIsReplaced_data()
     {
-        QTest::addColumn<QByteArray>("contents");   // "<dir>": a directory in its place
+        QTest::addColumn<QByteArray>("contents");   // "<dir>": a directory in its place; "<pipe>": a named pipe
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("garbled") << QByteArray("\x01\xfe garbage\n\n");
         QTest::newRow("no process id") << QByteArray("\nardel\nhost\n");
         QTest::newRow("process id 0") << QByteArray("0\nardel\n\n");
         QTest::newRow("directory") << QByteArray("<dir>");
         QTest::newRow("directory holding a file") << QByteArray("<dir>file");
+        // Served a lock naming this very process, so that a start that
+        // read the pipe, waiting in open(), takes it for a live copy's lock
+        // instead of hanging the test.
+        QTest::newRow("named pipe") << QByteArray("<pipe>");
     }
 
     void aLockThatNamesNoHolderIsReplaced()
@@ -109,7 +115,13 @@ private slots:
         ardel::test::freshDataHome();
         QDir().mkpath(ardel::test::appDataDir());
         const QString path = ardel::dataLockPath();
-        if (contents.startsWith("<dir>")) {
+        std::unique_ptr<ardel::test::ServedPipe> pipe;
+        if (contents == "<pipe>") {
+            const QByteArray live = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+            pipe = std::make_unique<ardel::test::ServedPipe>(path, live);
+            QVERIFY(pipe->made());
+        } else if (contents.startsWith("<dir>")) {
             QVERIFY(QDir().mkpath(path));
             if (contents.endsWith("file")) {
                 QFile inside(path + QStringLiteral("/kept"));

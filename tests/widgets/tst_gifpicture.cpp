@@ -103,6 +103,19 @@ private slots:
         preview->m_movie->stop();
         preview->m_timer->stop();
 
+        // A file of the data folder plays on past its last frame: a built-in
+        // animation, copied there.
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("loop.gif"));
+        QVERIFY(QFile::copy(QStringLiteral(":/theme/theme1/led/ardel75n/0.gif"), copy));
+        preview->playFile(copy);
+        const int count = preview->m_movie->frameCount();
+        QVERIFY(count > 1);
+        QSignalSpy frames(preview->m_movie, SIGNAL(frameChanged(int)));
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count() > count + 2, 20000);
+        preview->m_movie->stop();
+        preview->m_timer->stop();
+
         // A later file replaces the geometry.
         preview->playFile(gif(400, 200));
         QCOMPARE(preview->m_frameSize, QSize(300, 150));

@@ -7,12 +7,9 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "device/DeviceSequences.h"
 #include "store/DeviceDB.h"
+#include "store/RegularFile.h"
 #include "store/StoreVocabulary.h"
 
 namespace ardel::keytab {
@@ -247,24 +244,9 @@ LayoutFileStatus importLayoutFile(const QByteArray& bytes, int profile)
 LayoutFileStatus readLayoutFile(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
-    // Opened without blocking, so that a named pipe does not hold the
-    // program until something writes to it, and checked on the open
-    // descriptor, so that nothing can be swapped in after the check.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return LayoutFileStatus::ReadFailed;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return LayoutFileStatus::ReadFailed;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!openRegularFile(path, file))
         return LayoutFileStatus::ReadFailed;
-    }
     if (file.size() > kMaxLayoutFileSize)
         return LayoutFileStatus::TooLarge;
     // Also bounded for files whose size is not known in advance.

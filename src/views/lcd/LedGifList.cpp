@@ -109,6 +109,18 @@ void LedGifList::clearList()
     updateScrollBar();
 }
 
+QString LedGifList::shownName(const QString& name)
+{
+    QString shown = name;
+    for (QChar& c : shown) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return shown;
+}
+
 void LedGifList::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -122,7 +134,7 @@ void LedGifList::paintEvent(QPaintEvent*)
             painter.setPen(Qt::white);
         }
         if (!item->name.isEmpty())
-            painter.drawText(item->rect, Qt::AlignLeft | Qt::AlignVCenter, item->name);
+            painter.drawText(item->rect, Qt::AlignLeft | Qt::AlignVCenter, shownName(item->name));
     }
 }
 

@@ -38,6 +38,10 @@ public:
     // Scrolls to the last row (nothing when all rows fit).
     void scrollToEnd();
     VerticalScroll* scroll() const { return scrollBar; }
+    // A row's name as the list shows it: control characters (a newline, a
+    // tab, ...) and line or paragraph separators become spaces, so that the
+    // name stays on its one line. The row keeps the name as it was given.
+    static QString shownName(const QString& name);
 
 private:
     ardel::itemlist::ItemList<GIF_ITEM, &GIF_ITEM::rect> m_list{this, -1};

@@ -19,6 +19,7 @@
 #include "device/ScreenImage.h"
 #include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
+#include "store/RegularFile.h"
 #include "store/StoreVocabulary.h"
 #include "views/lcd/LedGifList.h"
 #include "views/lcd/ViewTabLCDTimeSync.h"
@@ -70,8 +71,8 @@ void setCaption(MButton* button, const QString& text)
 // is removed first. A directory that holds something makes the copy fail.
 bool copyReplacing(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!ardel::openRegularFile(source, in))
         return false;
     const QFileInfo targetInfo(target);
     QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.import-XXXXXX"));
@@ -272,7 +273,12 @@ void ViewTabLCD::PlayGIF(QString path)
     }
     if (m_preview)
         m_preview->playFile(path);
-    m_movie = new QMovie(path);
+    // Opened as a regular file without waiting, like every file a user or
+    // the store names; the movie owns it.
+    m_movie = new QMovie;
+    auto* file = new QFile(m_movie);
+    if (ardel::openRegularFile(path, *file))
+        m_movie->setDevice(file);
     m_frame_count = std::min(m_movie->frameCount(), m_max_frames);
 }
 
@@ -342,6 +348,9 @@ void ViewTabLCD::slot_click_import_gif()
         break;
     case ardel::lcd::GifCheck::Unusable:
         showMessage(g.GetLan(1281), g.GetLan(881));
+        return;
+    case ardel::lcd::GifCheck::NotAFile:
+        showMessage(g.GetLan(1290), g.GetLan(881));
         return;
     default:
         showMessage(g.GetLan(1261), g.GetLan(881));

@@ -13,12 +13,15 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
 #include "../../app/AppTestUtil.h"
 #include "../../device/ScreenTestUtil.h"
+#include "ServedPipe.h"
 #include "TestMain.h"
 #include "store/DeviceDB.h"
 #include "views/lcd/LedGifList.h"
@@ -83,6 +86,12 @@ void press(QWidget* w, const QPoint& p, Qt::MouseButton button = Qt::LeftButton)
 {
     QMouseEvent e(QEvent::MouseButtonPress, p, button, button, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// What a folder holds, hidden entries and special files too.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QByteArray contents(const QString& path)
@@ -161,6 +170,61 @@ private slots:
         list.clearList();
         QCOMPARE(list.selectIndex, -1);
         QVERIFY(list.items.isEmpty());
+    }
+
+    void controlCharactersShowAsSpaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "Cat.gif" << "Cat.gif";
+        QTest::newRow("newline") << "two\nlines.gif" << "two lines.gif";
+        QTest::newRow("many newlines") << "a\n\n\n\n\n\nb.gif" << "a      b.gif";
+        QTest::newRow("CR LF") << "dos\r\nname.gif" << "dos  name.gif";
+        QTest::newRow("tab and vertical tab") << "\ttab\v.gif" << " tab .gif";
+        QTest::newRow("escape sequence") << "\x1b[31mred.gif" << " [31mred.gif";
+        QTest::newRow("DEL") << "del\x7f.gif" << "del .gif";
+        QTest::newRow("C1 next line") << QString::fromUtf8("c1\u0085next.gif") << "c1 next.gif";
+        QTest::newRow("line and paragraph separators")
+            << QString::fromUtf8("ls\u2028ps\u2029.gif") << "ls ps .gif";
+        QTest::newRow("Chinese and an emoji stay")
+            << QString::fromUtf8("动画\n\U0001F600.gif") << QString::fromUtf8("动画 \U0001F600.gif");
+    }
+
+    void controlCharactersShowAsSpaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(LedGifList::shownName(name), shown);
+
+        // Imported through the tab: the store and the row keep the name.
+        {
+            LcdView v(kArdel100, QStringLiteral("ardel100"));
+            const QString source = gif(name);
+            v.chooseOnImport(source);
+            QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
+            QVector<LEDData*> records;
+            QCOMPARE(DeviceDB::getDBInst()->GetALLLEDData(1, records), 1);
+            QCOMPARE(records[0]->name, name);
+            qDeleteAll(records);
+            QCOMPARE(v.view->gifList()->items[2]->name, name);
+            QFile::remove(source);
+        }
+
+        // Painted, the row looks as if it held the name with spaces: one
+        // line inside the row (the painter cuts what leaves the row, so
+        // the lines of a name would show as cut pieces of it).
+        auto painted = [](const QString& text) {
+            LedGifList list;
+            list.setGeometry(0, 0, 160, 90);
+            list.addItem(QStringLiteral("above"), QStringLiteral("/above.gif"), 0);
+            list.addItem(text, QStringLiteral("/named.gif"), 1);
+            list.addItem(QStringLiteral("below"), QStringLiteral("/below.gif"), 2);
+            list.show();
+            return list.grab().toImage();
+        };
+        const QImage image = painted(name);
+        QCOMPARE(image, painted(shown));
+        QVERIFY(image != painted(QString()));
     }
 
     void everyStoredAnimationCanBeChosen_data()
@@ -484,6 +548,84 @@ private slots:
         QCOMPARE(v.storedImports(), 0);
         QCOMPARE(v.view->gifList()->items.size(), 2);
         QCOMPARE(v.view->gifPath(), before);
+    }
+
+    void noRegularFileIsImportedOrPlayed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("link to a named pipe") << "link-pipe";
+        QTest::newRow("directory") << "dir";
+        QTest::newRow("device node") << "device";
+    }
+
+    void noRegularFileIsImportedOrPlayed()
+    {
+        // A tab that opened the pipe the waiting way would hold the window
+        // for good. This pipe is served a whole GIF, so that such a tab
+        // imports and plays it instead of hanging the test.
+        QFETCH(QString, kind);
+        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        const QString folder = v.view->importFolder();
+        QVERIFY(QDir().mkpath(folder));
+        // In the model's own folder, where a stored row may name it.
+        ardel::test::ServedPipe pipe(folder + QStringLiteral("/pipe.gif"), encodeGif(solidFrames(3, 40, 30)));
+        QVERIFY(pipe.made());
+        QString path = pipe.path();
+        if (kind == QLatin1String("link-pipe")) {
+            path = folder + QStringLiteral("/link.gif");
+            QVERIFY(QFile::link(pipe.path(), path));
+        } else if (kind == QLatin1String("dir")) {
+            path = folder + QStringLiteral("/dir.gif");
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/null");
+        }
+        const QStringList planted = entries(folder);
+
+        // Import GIF refuses it with its message and stores nothing.
+        const QString before = v.view->gifPath();
+        v.chooseOnImport(path);
+        {
+            apptest::ModalAnswerer answer;
+            QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
+            QCOMPARE(answer.seen.size(), 1);
+            QCOMPARE(answer.seen[0].text,
+                     QStringLiteral("This file cannot be imported: it is not a regular file, or it cannot be opened."));
+            QCOMPARE(answer.seen[0].title, QStringLiteral("Import GIF"));
+        }
+        QCOMPARE(v.storedImports(), 0);
+        QCOMPARE(v.view->gifList()->items.size(), 2);
+        QCOMPARE(v.view->gifPath(), before);
+        QCOMPARE(entries(folder), planted);
+
+        // A stored row naming it: choosing the row previews nothing, counts
+        // no frame and renders nothing for an upload.
+        DeviceDB* db = DeviceDB::getDBInst();
+        db->modifyFirstFrameName(db->addLEDData(1, QStringLiteral("planted.gif")), path);
+        v.view->execute_task(600);
+        v.view->show();
+        GIFPlayCtrl* preview = v.view->preview();
+        LedGifList* list = v.view->gifList();
+        list->grab();
+        const QPoint row = list->items[2]->rect.center();
+        moveTo(list, row);
+        press(list, row);
+        QCOMPARE(v.view->gifPath(), path);
+        QCOMPARE(v.view->GetFrameSize(), 0);
+        QVERIFY(preview->m_label->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(!preview->m_timer->isActive());
+        std::vector<unsigned char> image(1 << 20, 0xFF);
+        QCOMPARE(ViewTabLCD::GetImageRGB565Data(v.view->uploadSnapshot(), 128, image.data(), image.size()), -1);
+        QCOMPARE(v.storedImports(), 1);
+        QCOMPARE(entries(folder), planted);
+
+        // And the window goes on: the built-in animation plays again.
+        const QPoint first = list->items[0]->rect.center();
+        moveTo(list, first);
+        press(list, first);
+        QVERIFY(v.view->GetFrameSize() > 0);
+        QVERIFY(!preview->m_label->pixmap(Qt::ReturnByValue).isNull());
     }
 
     void aStoredFileWithoutPicturesPreviewsNothing_data()
