@@ -157,6 +157,7 @@ public:
     KeyTypeTab* keyTypeTab() const { return m_tab_keytype; }
     KeyFuncControl* keyFunc() const { return m_keyfunc; }
     KeyValueList* keyValueList() const { return m_list_keyvalue; }
+    QLabel* deviceNameLabel() const { return m_label_devicename; }
     MButton* preDeviceButton() const { return m_btn_predevice; }
     MButton* nextDeviceButton() const { return m_btn_nextdevice; }
     KeyboardTestCtrl* keyTest() const { return m_keytest; }
@@ -248,6 +249,11 @@ private:
     bool selectLightMode();
     void editColorValue(MEdit* edit);
     void setColorEdits(const QColor& color);
+    // The model name in its box, in a smaller size when the box's own
+    // would cut it.
+    void showDeviceName(const QString& name);
+    // No key is selected: a pick assigns nothing until a key is pressed.
+    void forgetSelectedKey();
 
     int m_cur_page = 1;
     int m_model_type = 0;

@@ -6,6 +6,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSqlQuery>
@@ -263,6 +268,64 @@ void saveFile(Window& w, const QString& path)
     clickButton(w.view().saveLayoutButton());
 }
 
+// What the save dialog did while a user typed a name into it and pressed
+// Enter: the replace question it asked, if any, and whether it was left
+// open after the answer (and then cancelled).
+struct SaveDialogRun
+{
+    QStringList questions;
+    bool cancelled = false;
+    bool typed = false;
+};
+
+// Save through the program's own save dialog (the chooser hook cleared):
+// types `typed` into its name field and presses Enter; a replace question
+// gets `answer`; a dialog still open afterwards is cancelled with Escape.
+SaveDialogRun saveThroughDialog(Window& w, const QString& typed, QMessageBox::StandardButton answer)
+{
+    SaveDialogRun run;
+    ViewTabKey::setFileChooser({});
+    w.page(2);
+    QTimer user;
+    int ticks = 0;
+    QObject::connect(&user, &QTimer::timeout, [&]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (++ticks > 500 && modal) {  // a dialog that never took the input
+            qobject_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            run.questions << box->text();
+            QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!edit)
+                return;
+            if (!run.typed) {
+                run.typed = true;
+                QTest::keyClicks(edit, typed);
+                // From a timer of its own: the replace question runs a
+                // nested loop inside the key press, and this timer does
+                // not fire again while its own call is running.
+                QTimer::singleShot(0, edit, [edit]() { QTest::keyClick(edit, Qt::Key_Return); });
+            } else {
+                run.cancelled = true;
+                QTest::keyClick(edit, Qt::Key_Escape);
+            }
+        }
+    });
+    user.start(10);
+    clickButton(w.view().saveLayoutButton());
+    user.stop();
+    return run;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Some assignments and events a refused file must leave alone.
 void prepareStore()
 {
@@ -323,10 +386,14 @@ private slots:
     void onlyRegularFilesAreRead();
     void saveAddsTheSuffixLoadLooksFor_data();
     void saveAddsTheSuffixLoadLooksFor();
+    void saveAsksBeforeReplacing_data();
+    void saveAsksBeforeReplacing();
 
     void layoutOptions_data();
     void layoutOptions();
     void missingOptionRowSnapsTheSwitchBack();
+    void keyAnOptionHidesIsNoLongerSelected_data();
+    void keyAnOptionHidesIsNoLongerSelected();
 
     void lighting_data();
     void lighting();
@@ -717,7 +784,10 @@ void TestKeyTabPages::saveAddsTheSuffixLoadLooksFor()
     const QString dir = fixtureDir() + "/suffix-" + chosen;
     QDir(dir).removeRecursively();
     QVERIFY(QDir().mkpath(dir));
-    saveFile(w, dir + "/" + chosen);
+    const SaveDialogRun run = saveThroughDialog(w, dir + "/" + chosen, QMessageBox::No);
+    QVERIFY(run.typed);
+    QCOMPARE(run.questions, QStringList());
+    QVERIFY(!run.cancelled);
     QCOMPARE(w.messages, QStringList());
     QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{ written });
     if (written.endsWith(".xml")) {
@@ -726,6 +796,51 @@ void TestKeyTabPages::saveAddsTheSuffixLoadLooksFor()
         loadFile(w, dir + "/" + written);
         QCOMPARE(w.messages, QStringList());
         QCOMPARE(tasks(*w.spy), QList<int>{ 106 });
+    }
+}
+
+void TestKeyTabPages::saveAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("no suffix, NO keeps the file") << "mine" << false;
+    QTest::newRow("no suffix, YES replaces it") << "mine" << true;
+    QTest::newRow(".xml, NO keeps the file") << "mine.xml" << false;
+}
+
+void TestKeyTabPages::saveAsksBeforeReplacing()
+{
+    // The second save of a name is asked about, also when the dialog
+    // added the suffix to it, and NO keeps the first file byte for byte.
+    QFETCH(QString, typed);
+    QFETCH(bool, replace);
+    Window w(kArdel80);
+    const QString dir = fixtureDir() + "/replace";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    const QString written = dir + "/mine.xml";
+
+    const SaveDialogRun first = saveThroughDialog(w, dir + "/" + typed, QMessageBox::No);
+    QVERIFY(first.typed);
+    QCOMPARE(first.questions, QStringList());
+    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{ "mine.xml" });
+    const QByteArray kept = fileBytes(written);
+    QVERIFY(kept.contains("value=\"0\""));
+
+    // Another layout in the store, saved under the same name.
+    prepareStore();
+    const SaveDialogRun second =
+        saveThroughDialog(w, dir + "/" + typed, replace ? QMessageBox::Yes : QMessageBox::No);
+    QCOMPARE(second.questions.size(), 1);
+    QVERIFY2(second.questions.first().contains("mine.xml"), qPrintable(second.questions.first()));
+    QCOMPARE(second.cancelled, !replace);
+    QCOMPARE(w.messages, QStringList());
+    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{ "mine.xml" });
+    if (replace) {
+        QVERIFY(fileBytes(written) != kept);
+        QVERIFY(fileBytes(written).contains("value=\"4\""));
+    } else {
+        QCOMPARE(fileBytes(written), kept);
     }
 }
 
@@ -807,6 +922,62 @@ void TestKeyTabPages::missingOptionRowSnapsTheSwitchBack()
     QString stored;
     DeviceDB::getDBInst()->readConfigData(1, kLayoutKey, stored);
     QCOMPARE(stored, QString("1038"));
+}
+
+void TestKeyTabPages::keyAnOptionHidesIsNoLongerSelected_data()
+{
+    // ISO Enter on the Ardel100 swaps key 49 for NUHS (50). A key the
+    // switch leaves on the picture stays selected.
+    QTest::addColumn<bool>("isoFirst");
+    QTest::addColumn<int>("selected");  // 0: the picture's last key before the switch
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("NUHS, ISO Enter switched off") << true << 50 << true;
+    QTest::newRow("a key that stays, ISO Enter on") << false << 0 << false;
+}
+
+void TestKeyTabPages::keyAnOptionHidesIsNoLongerSelected()
+{
+    QFETCH(bool, isoFirst);
+    QFETCH(int, selected);
+    QFETCH(bool, hidden);
+    Window w(kArdel100);
+    ViewTabKey& v = w.view();
+    KeyboardCtrl* picture = v.keyboard();
+    if (isoFirst) {
+        w.page(1);
+        clickButton(v.isoEnterSwitch());
+        QVERIFY(v.isoEnterSwitch()->m_checked);
+    }
+    w.page(0);
+    if (selected == 0)
+        selected = picture->getKeyInfo(picture->keyCount() - 1)->key_value;
+    QVERIFY(selected != 49);
+    QVERIFY(pressKey(v, selected));
+    QCOMPARE(picture->getKeyInfo(picture->selectedIndex())->key_value, selected);
+
+    w.page(1);
+    clickButton(v.isoEnterSwitch());
+    QCOMPARE(v.isoEnterSwitch()->m_checked, !isoFirst);
+    QCOMPARE(pictureKey(picture, selected) == nullptr, hidden);
+    QCOMPARE(v.currentKey(), hidden ? -1 : selected);
+
+    QVERIFY(w.settle());
+    VirtualKeyboard::instance().clearLog();
+    const QString before = storeSnapshot();
+    w.page(0);
+    QVERIFY(pickFromTab(v, 1, 0xB9));  // MEDIA -> Vol+
+    if (hidden) {
+        QCOMPARE(storeSnapshot(), before);
+        QVERIFY(w.window->taskList().isEmpty());
+        QCOMPARE(w.spy->count(), 0);
+        QVERIFY(w.settle());
+        QCOMPARE(w.sends(), 0);
+    } else {
+        QCOMPARE(storedRow(selected, 0).macrovalue, 0xB9);
+        QCOMPARE(tasks(*w.spy), QList<int>{ 107 });
+        QVERIFY(w.settle());
+        QCOMPARE(w.firmware().layers[0].mid(0, 192), storedImage(0));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "KeyTabFixture.h"
+#include "app/Startup.h"
 #include "device/ProtocolData.h"
 #include "layouts/ModelLayouts.h"
 #include "views/key/KeyLayerList.h"
@@ -95,6 +96,8 @@ private slots:
     void pagesOfTheNavigation();
     void languageReset();
     void deviceButtons();
+    void modelNamesFitTheirBox_data();
+    void modelNamesFitTheirBox();
 };
 
 void TestViewTabKey::init()
@@ -690,6 +693,54 @@ void TestViewTabKey::deviceButtons()
     kv.view->execute_task(999);
     kv.view->execute_task(106);
     QCOMPARE(kv.view->modelType(), 0);
+}
+
+void TestViewTabKey::modelNamesFitTheirBox_data()
+{
+    QTest::addColumn<int>("lcid");
+    QTest::addColumn<int>("type");
+    for (int lcid : { 1033, 2052 }) {
+        for (std::size_t i = 0; i < supportedModelCount(); ++i) {
+            const SupportedModel& m = supportedModels()[i];
+            QTest::addRow("%d %s", lcid, m.name) << lcid << m.type;
+        }
+    }
+}
+
+void TestViewTabKey::modelNamesFitTheirBox()
+{
+    // In the program's own font: the whole name inside the box, clear of
+    // its rounded ends, also after a language switch.
+    QFETCH(int, lcid);
+    QFETCH(int, type);
+    const QFont appFont = QApplication::font();
+    ardel::registerFonts();
+    GData& g = GData::GDataInst();
+    const int before = g.m_lcid;
+    g.SetLanguageLCID(lcid);
+    {
+        KeyView kv;
+        // A long name first: a shorter one must not keep its size.
+        kv.load({ ModelType::Ardel65V2, type }, 0);
+        kv.load({ ModelType::Ardel65V2, type }, 1);
+        kv.view->execute_task(110);
+        QLabel* label = kv.view->deviceNameLabel();
+        const QString name = QString::fromUtf8(supportedModelByType(type)->name);
+        QCOMPARE(label->text(), name);
+        QCOMPARE(label->geometry(), QRect(kv.view->width() - 130, 0, 61, 24));
+        const QFontMetrics metrics(label->font());
+        const int room = label->width() - 2 * 4;
+        QVERIFY2(metrics.horizontalAdvance(name) <= room && metrics.boundingRect(name).width() <= room,
+                 qPrintable(QStringLiteral("%1 px in %2").arg(metrics.horizontalAdvance(name)).arg(room)));
+        QVERIFY(metrics.height() <= label->height());
+        // Not smaller than it has to be.
+        QFont larger = label->font();
+        larger.setPointSizeF(larger.pointSizeF() + 0.5);
+        QVERIFY(larger.pointSizeF() > QApplication::font().pointSizeF()
+                || QFontMetrics(larger).horizontalAdvance(name) > room);
+    }
+    g.SetLanguageLCID(before ? before : 1033);
+    QApplication::setFont(appFont);
 }
 
 ARDEL_TEST_MAIN(TestViewTabKey)
