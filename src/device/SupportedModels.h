@@ -17,15 +17,13 @@
 // The model types: the number each keyboard reports itself by, and the one
 // set of names the program and its checks use for them. 0 is no keyboard.
 namespace ModelType {
-enum : int {
-    None = 0,
-    Ardel65 = 1,
-    Ardel75 = 3,
-    Ardel80 = 5,
-    Ardel100 = 8,
-    Ardel75N = 10,
-    Ardel65V2 = 11,
-};
+constexpr int None = 0;
+constexpr int Ardel65 = 1;
+constexpr int Ardel75 = 3;
+constexpr int Ardel80 = 5;
+constexpr int Ardel100 = 8;
+constexpr int Ardel75N = 10;
+constexpr int Ardel65V2 = 11;
 }
 
 // The screen of a model that has one.

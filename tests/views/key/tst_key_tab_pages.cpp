@@ -448,7 +448,7 @@ void TestKeyTabPages::acceptedFilesReachTheKeyboard()
     QFETCH(QStringList, keys);
     QFETCH(QStringList, events);
     QFETCH(QString, value);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     prepareStore();
     loadFile(w, writeFile("accepted.xml", file));
     QCOMPARE(w.messages, QStringList());
@@ -541,7 +541,7 @@ void TestKeyTabPages::refusedFilesChangeNothing()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, message);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     prepareStore();
     const QString before = storeSnapshot();
     const int keys = w.view().keyboard()->keyCount();
@@ -560,7 +560,7 @@ void TestKeyTabPages::storeFailureKeepsEverything()
 {
     // The store takes the option value and the key rows but refuses the
     // last macro event: nothing of the file stays, nothing is sent.
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     prepareStore();
     const QString before = storeSnapshot();
     QSqlQuery q;
@@ -577,7 +577,7 @@ void TestKeyTabPages::storeFailureKeepsEverything()
 
 void TestKeyTabPages::saveThenLoadGivesBackTheStore()
 {
-    Window w(kArdel100);
+    Window w(ModelType::Ardel100);
     DeviceDB* db = DeviceDB::getDBInst();
     // Assignments on every layer, one with a two-line legend and one with
     // characters XML escapes, and events in three macros.
@@ -637,7 +637,7 @@ void TestKeyTabPages::saveThenLoadGivesBackTheStore()
 
 void TestKeyTabPages::savedDocument()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     addEvents(3, 1);
     const QString path = fixtureDir() + "/document.xml";
     saveFile(w, path);
@@ -656,7 +656,7 @@ void TestKeyTabPages::savedDocument()
 
 void TestKeyTabPages::failedSaveKeepsTheOldFile()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     const QString path = fixtureDir() + "/kept.xml";
     const QByteArray old = "<layout value=\"2\"><keyitems/></layout>\n";
     writeFile("kept.xml", old);
@@ -688,7 +688,7 @@ void TestKeyTabPages::failedSaveKeepsTheOldFile()
 
 void TestKeyTabPages::cancelledDialogsDoNothing()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     const QString before = storeSnapshot();
     loadFile(w, QString());
     saveFile(w, QString());
@@ -718,7 +718,7 @@ void TestKeyTabPages::onlyRegularFilesAreRead()
     // it; here a writer comes after a while, so a reader that waits loads
     // its file instead of failing the test by hanging.
     QFETCH(QString, kind);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     prepareStore();
     const QString before = storeSnapshot();
     const QByteArray file = layoutFile(item(4, 0, 5, "B"));
@@ -780,7 +780,7 @@ void TestKeyTabPages::saveAddsTheSuffixLoadLooksFor()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     const QString dir = fixtureDir() + "/suffix-" + chosen;
     QDir(dir).removeRecursively();
     QVERIFY(QDir().mkpath(dir));
@@ -814,7 +814,7 @@ void TestKeyTabPages::saveAsksBeforeReplacing()
     // added the suffix to it, and NO keeps the first file byte for byte.
     QFETCH(QString, typed);
     QFETCH(bool, replace);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     const QString dir = fixtureDir() + "/replace";
     QDir(dir).removeRecursively();
     QVERIFY(QDir().mkpath(dir));
@@ -852,12 +852,12 @@ void TestKeyTabPages::layoutOptions_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("keys");
     QTest::addColumn<int>("iso");  // keys ISO Enter adds (the Ardel65 drops Cmd_R with it)
-    QTest::newRow("Ardel65") << kArdel65 << 67 << -1;
-    QTest::newRow("Ardel75") << kArdel75 << 83 << 0;
-    QTest::newRow("Ardel80") << kArdel80 << 87 << 0;
-    QTest::newRow("Ardel100") << kArdel100 << 99 << 0;
-    QTest::newRow("Ardel75N") << kArdel75N << 83 << 0;
-    QTest::newRow("Ardel65V2") << kArdel65V2 << 65 << 0;
+    QTest::newRow("Ardel65") << ModelType::Ardel65 << 67 << -1;
+    QTest::newRow("Ardel75") << ModelType::Ardel75 << 83 << 0;
+    QTest::newRow("Ardel80") << ModelType::Ardel80 << 87 << 0;
+    QTest::newRow("Ardel100") << ModelType::Ardel100 << 99 << 0;
+    QTest::newRow("Ardel75N") << ModelType::Ardel75N << 83 << 0;
+    QTest::newRow("Ardel65V2") << ModelType::Ardel65V2 << 65 << 0;
 }
 
 void TestKeyTabPages::layoutOptions()
@@ -908,7 +908,7 @@ void TestKeyTabPages::layoutOptions()
 
 void TestKeyTabPages::missingOptionRowSnapsTheSwitchBack()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     QSqlQuery q;
     QVERIFY(q.exec("DELETE FROM t_configdata WHERE key = 'keyboard_layout'"));
     w.page(1);
@@ -940,7 +940,7 @@ void TestKeyTabPages::keyAnOptionHidesIsNoLongerSelected()
     QFETCH(bool, isoFirst);
     QFETCH(int, selected);
     QFETCH(bool, hidden);
-    Window w(kArdel100);
+    Window w(ModelType::Ardel100);
     ViewTabKey& v = w.view();
     KeyboardCtrl* picture = v.keyboard();
     if (isoFirst) {
@@ -1003,7 +1003,7 @@ void TestKeyTabPages::lighting()
     QFETCH(QString, action);
     QFETCH(QVector<int>, report);
     QFETCH(uint, color);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     ViewTabKey& v = w.view();
     w.page(4);
     QCOMPARE(v.lightEffectCombo()->count(), 6);
@@ -1073,7 +1073,7 @@ void TestKeyTabPages::lighting()
 
 void TestKeyTabPages::lightingPanelControls()
 {
-    Window w(kArdel100);
+    Window w(ModelType::Ardel100);
     ViewTabKey& v = w.view();
     for (QWidget* widget : v.lightWidgets())
         QVERIFY(widget->isHidden());
@@ -1144,7 +1144,7 @@ void TestKeyTabPages::typedColourValues()
     QFETCH(QStringList, steps);
     QFETCH(QStringList, shown);
     QFETCH(QVector<int>, rgb);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     MainWindow& window = *w.window;
     window.show();
     window.activateWindow();
@@ -1177,7 +1177,7 @@ void TestKeyTabPages::typedColourValues()
 
 void TestKeyTabPages::refusedLightingWritesSendNothing()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     ViewTabKey& v = w.view();
     w.page(4);
     clickButton(v.colorfulSwitch());
@@ -1221,7 +1221,7 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
 
 void TestKeyTabPages::focusStaysWithTheTester()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     MainWindow& window = *w.window;
     window.show();
     window.activateWindow();
