@@ -90,7 +90,9 @@ public:
 
     // The file dialogs and messages of the layout file. Replaceable so
     // that the program's checks can answer them; an empty function
-    // restores the ordinary dialog.
+    // restores the ordinary dialog. A chooser returns the path as the
+    // dialog does: the save dialog has already added ".xml" to a name
+    // without a suffix, and asked before replacing a file.
     using FileChooser = std::function<QString(QWidget* parent, bool save)>;
     using MessageSink = std::function<void(QWidget* parent, const QString& text, const QString& title)>;
     static void setFileChooser(FileChooser chooser);
