@@ -9,12 +9,15 @@ const ScreenGeometry kArdel65V2Screen = {124, 124, 128, 256, "ardel65v2", true};
 // The Ardel65, Ardel75 and Ardel80 product ids are this program's own
 // choice; the udev rule in packaging/linux uses the same values.
 const SupportedModel kModels[] = {
-    {"Ardel65", 1, 0x0C45, 0x8065, "Ardel65 KB", "ardel65", nullptr, false, 1},
-    {"Ardel75", 3, 0x0C45, 0x8075, "Ardel75", "ardel75", nullptr, false, 3},
-    {"Ardel80", 5, 0x0C45, 0x8080, "Ardel80", "ardel80", nullptr, true, 5},
-    {"Ardel100", 8, 0x05AC, 0x024F, "Ardel100", "ardel100-v2", &kArdel100Screen, true, 8},
-    {"Ardel75N", 10, 0x05AC, 0x024F, "Ardel75N", "ardel75v2-v2", &kArdel75NScreen, false, 10},
-    {"Ardel65V2", 11, 0x05AC, 0x024F, "Ardel65V2", "ardel65v2", &kArdel65V2Screen, true, 11},
+    {"Ardel65", ModelType::Ardel65, 0x0C45, 0x8065, "Ardel65 KB", "ardel65", nullptr, false, ModelType::Ardel65, false},
+    {"Ardel75", ModelType::Ardel75, 0x0C45, 0x8075, "Ardel75", "ardel75", nullptr, false, ModelType::Ardel75, false},
+    {"Ardel80", ModelType::Ardel80, 0x0C45, 0x8080, "Ardel80", "ardel80", nullptr, true, ModelType::Ardel80, false},
+    {"Ardel100", ModelType::Ardel100, 0x05AC, 0x024F, "Ardel100", "ardel100-v2", &kArdel100Screen, true,
+     ModelType::Ardel100, false},
+    {"Ardel75N", ModelType::Ardel75N, 0x05AC, 0x024F, "Ardel75N", "ardel75v2-v2", &kArdel75NScreen, false,
+     ModelType::Ardel75N, false},
+    {"Ardel65V2", ModelType::Ardel65V2, 0x05AC, 0x024F, "Ardel65V2", "ardel65v2", &kArdel65V2Screen, true,
+     ModelType::Ardel65V2, false},
 };
 
 constexpr const char* kFallbackDatabase = "ardel65";
@@ -49,6 +52,12 @@ bool modelHasLighting(int type)
 {
     const SupportedModel* m = supportedModelByType(type);
     return m && m->lighting;
+}
+
+bool modelHasSplitRightShift(int type)
+{
+    const SupportedModel* m = supportedModelByType(type);
+    return m ? m->splitRightShift : true;
 }
 
 const ScreenGeometry* modelScreen(int type)

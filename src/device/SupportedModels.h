@@ -14,6 +14,18 @@
 // Several models share one vendor/product pair and differ only in their HID
 // product string.
 
+// The model types: the number each keyboard reports itself by, and the one
+// set of names the program and its checks use for them. 0 is no keyboard.
+namespace ModelType {
+constexpr int None = 0;
+constexpr int Ardel65 = 1;
+constexpr int Ardel75 = 3;
+constexpr int Ardel80 = 5;
+constexpr int Ardel100 = 8;
+constexpr int Ardel75N = 10;
+constexpr int Ardel65V2 = 11;
+}
+
 // The screen of a model that has one.
 struct ScreenGeometry
 {
@@ -28,7 +40,7 @@ struct ScreenGeometry
 struct SupportedModel
 {
     const char* name;              // model name shown to the user
-    int type;                      // model type (1, 3, 5, 8, 10, 11)
+    int type;                      // model type (ModelType)
     int vid;                       // USB vendor id
     int pid;                       // USB product id
     const char* product;           // HID product string
@@ -38,6 +50,8 @@ struct SupportedModel
     bool lighting;                 // has the Key tab's lighting page
     int layout;                    // layout entry: the model type src/layouts
                                    // serves this model by
+    bool splitRightShift;          // the LAYOUTS page offers the split right
+                                   // Shift row
 };
 
 // The supported-model table, `supportedModelCount()` rows.
@@ -53,6 +67,8 @@ const SupportedModel* supportedModelByType(int type);
 // and give every other type the Ardel65's layout).
 bool modelHasScreen(int type);
 bool modelHasLighting(int type);
+// A type without a row offers the split right Shift row.
+bool modelHasSplitRightShift(int type);
 const ScreenGeometry* modelScreen(int type);  // nullptr: no screen
 const char* modelDatabase(int type);
 int modelLayoutEntry(int type);

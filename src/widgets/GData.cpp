@@ -56,3 +56,10 @@ const DeviceInfo* GData::selectedDevice() const
         return nullptr;
     return &m_devices.at(m_device_index);
 }
+
+const DeviceInfo* GData::settleSelection()
+{
+    const DeviceInfo* row = clampDeviceIndex();
+    m_device_type = row ? row->type : 0;
+    return row;
+}

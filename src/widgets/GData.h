@@ -45,6 +45,12 @@ public:
     // The row at m_device_index; null when the index lies outside m_devices.
     const DeviceInfo* selectedDevice() const;
 
+    // Makes the selection whole after m_devices or m_device_index changed:
+    // clamps the index as clampDeviceIndex() does and sets m_device_type to
+    // the model of the row it then selects. Returns that row; null, with
+    // m_device_type 0 (no keyboard), while m_devices is empty.
+    const DeviceInfo* settleSelection();
+
     int m_device_type = 0;
     int m_device_index = 0;
     int m_profile = kStoreProfile;

@@ -12,19 +12,16 @@
 
 #include "GifWriter.h"
 #include "device/ScreenImage.h"
+#include "device/SupportedModels.h"
 
 namespace lcdtest {
-
-constexpr int kArdel100 = 8;
-constexpr int kArdel75N = 10;
-constexpr int kArdel65V2 = 11;
 
 inline ardel::lcd::ImageGeometry screenOf(int type)
 {
     ardel::lcd::ImageGeometry g;
     switch (type) {
-    case kArdel100: g.width = 135; g.height = 240; break;
-    case kArdel65V2: g.width = 124; g.height = 124; break;
+    case ModelType::Ardel100: g.width = 135; g.height = 240; break;
+    case ModelType::Ardel65V2: g.width = 124; g.height = 124; break;
     default: g.width = 106; g.height = 106; break;
     }
     return g;

@@ -108,7 +108,7 @@ private slots:
 void TestDeviceComm::transfersFailAtOnceBeforeTheFirstInit()
 {
     VirtualKeyboard::instance().reset();
-    VirtualKeyboard::instance().plug(1);
+    VirtualKeyboard::instance().plug(ModelType::Ardel65);
     VirtualClock clock;
     unsigned char buf[4097] = {0x04, 0x18};
     QVERIFY(!dc()->setDeviceData(buf, 64, true));
@@ -128,8 +128,8 @@ void TestDeviceComm::enumerationOpensOnlySupportedConfigAndScreenInterfaces()
 {
     resetDevices();
     VirtualKeyboard& vk = VirtualKeyboard::instance();
-    const int kb65 = vk.plug(1);
-    const int kb100 = vk.plug(8);
+    const int kb65 = vk.plug(ModelType::Ardel65);
+    const int kb100 = vk.plug(ModelType::Ardel100);
     VirtualDeviceSetup foreign;
     foreign.vid = 0x1234;
     foreign.pid = 0x5678;
@@ -169,9 +169,9 @@ void TestDeviceComm::enumerationSkipsInterfacesThatFailToOpen()
 {
     resetDevices();
     VirtualKeyboard& vk = VirtualKeyboard::instance();
-    const int a = vk.plug(8);
+    const int a = vk.plug(ModelType::Ardel100);
     vk.firmware(a)->failOpenConfig = true;
-    const int b = vk.plug(10);
+    const int b = vk.plug(ModelType::Ardel75N);
     vk.firmware(b)->failOpenScreen = true;
     dc()->initDriverComm();
 
@@ -207,7 +207,7 @@ void TestDeviceComm::enumerationWithoutKeyboards()
 
 void TestDeviceComm::sameIdsAreToldApartByProductString()
 {
-    const QVector<int> ids = resetDevices({8, 10});
+    const QVector<int> ids = resetDevices({ModelType::Ardel100, ModelType::Ardel75N});
     QCOMPARE(dc()->getDeviceStatus(0x05AC, 0x024F, QStringLiteral("Ardel100")), 0);
     QCOMPARE(dc()->getDeviceStatus(0x05AC, 0x024F, QStringLiteral("Ardel75N")), 1);
     QCOMPARE(dc()->getDeviceStatus(0x05AC, 0x024F, QStringLiteral("Ardel65V2")), -1);
@@ -243,7 +243,7 @@ void TestDeviceComm::transfersFailAfterRebuildUntilSelected()
 
 void TestDeviceComm::screenInterfaceIsPairedWithTheSelectedKeyboard()
 {
-    const QVector<int> ids = resetDevices({1, 8, 11});
+    const QVector<int> ids = resetDevices({ModelType::Ardel65, ModelType::Ardel100, ModelType::Ardel65V2});
     QByteArray page(4097, '\x22');
     page[0] = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(page.constData());

@@ -7,6 +7,7 @@
 
 #include "device/DeviceComm.h"
 #include "device/HidPlug.h"
+#include "device/SupportedModels.h"
 
 #include <QThread>
 
@@ -74,7 +75,7 @@ private slots:
 
 void TestHotplug::arrivalReportsEveryInterfaceWithItsValues()
 {
-    VirtualKeyboard::instance().plug(8);
+    VirtualKeyboard::instance().plug(ModelType::Ardel100);
     ardel::hotplug::pollNow();
     const QVector<Notice> n = take();
     QCOMPARE(n.size(), 4);
@@ -95,7 +96,7 @@ void TestHotplug::arrivalReportsEveryInterfaceWithItsValues()
 void TestHotplug::removalCarriesTheValuesSeenAtArrival()
 {
     VirtualKeyboard& vk = VirtualKeyboard::instance();
-    const int id = vk.plug(1);
+    const int id = vk.plug(ModelType::Ardel65);
     ardel::hotplug::pollNow();
     QCOMPARE(take().size(), 3);  // no screen interface on the Ardel65
     // What the system would tell now no longer matters once it is gone.
@@ -117,11 +118,11 @@ void TestHotplug::removalCarriesTheValuesSeenAtArrival()
 void TestHotplug::removalsComeBeforeArrivals()
 {
     VirtualKeyboard& vk = VirtualKeyboard::instance();
-    const int a = vk.plug(1);
+    const int a = vk.plug(ModelType::Ardel65);
     ardel::hotplug::pollNow();
     take();
     vk.unplug(a);
-    vk.plug(3);
+    vk.plug(ModelType::Ardel75);
     ardel::hotplug::pollNow();
     const QVector<Notice> n = take();
     QCOMPARE(n.size(), 6);
@@ -154,7 +155,7 @@ void TestHotplug::nothingIsReportedWhileUnregistered()
 {
     VirtualKeyboard& vk = VirtualKeyboard::instance();
     register_hid_plug_callback(nullptr, nullptr);
-    const int id = vk.plug(8);
+    const int id = vk.plug(ModelType::Ardel100);
     ardel::hotplug::pollNow();
     register_hid_plug_callback(collect, &g_marker);
     ardel::hotplug::pollNow();
@@ -167,7 +168,7 @@ void TestHotplug::nothingIsReportedWhileUnregistered()
 void TestHotplug::fastReplugOnTheSameNodeWhileEnumerating()
 {
     VirtualKeyboard& vk = VirtualKeyboard::instance();
-    const int id = vk.plug(1);
+    const int id = vk.plug(ModelType::Ardel65);
     ardel::hotplug::pollNow();
     take();
     vk.unplug(id);
@@ -210,7 +211,7 @@ void TestHotplug::fastReplugReportedByUdevEvents()
 void TestHotplug::udevAddOfAKnownNodeReportsNothing()
 {
     VirtualKeyboard& vk = VirtualKeyboard::instance();
-    const int id = vk.plug(11);
+    const int id = vk.plug(ModelType::Ardel65V2);
     ardel::hotplug::nodeEvent("add", vk.path(id, VInterface::Screen));
     QCOMPARE(take().size(), 4);
     ardel::hotplug::nodeEvent("change", vk.path(id, VInterface::Screen));
@@ -222,7 +223,7 @@ void TestHotplug::registrationGoesThroughTheDeviceManager()
 {
     static int other = 0;
     DeviceComm::GetInst()->register_hid_plug_cb(reinterpret_cast<void*>(&collect), &other);
-    VirtualKeyboard::instance().plug(5);
+    VirtualKeyboard::instance().plug(ModelType::Ardel80);
     ardel::hotplug::pollNow();
     QVector<Notice> n = take();
     QCOMPARE(n.size(), 3);
@@ -245,7 +246,7 @@ void TestHotplug::periodicEnumerationDeliversOnTheGuiThread()
         ardel::hotplug::start();
         QSKIP("a udev daemon runs here: the periodic enumeration is not in use");
     }
-    VirtualKeyboard::instance().plug(10);
+    VirtualKeyboard::instance().plug(ModelType::Ardel75N);
     QTRY_COMPARE_WITH_TIMEOUT(g_notices.size(), 4, 5000);
     for (const Notice& n : g_notices)
         QVERIFY(n.guiThread);

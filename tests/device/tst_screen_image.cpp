@@ -32,9 +32,9 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("n");
-        for (const auto& m : { qMakePair(kArdel100, QStringLiteral("ardel100")),
-                               qMakePair(kArdel65V2, QStringLiteral("ardel65v2")),
-                               qMakePair(kArdel75N, QStringLiteral("ardel75n")) }) {
+        for (const auto& m : { qMakePair(ModelType::Ardel100, QStringLiteral("ardel100")),
+                               qMakePair(ModelType::Ardel65V2, QStringLiteral("ardel65v2")),
+                               qMakePair(ModelType::Ardel75N, QStringLiteral("ardel75n")) }) {
             for (int n = 0; n < 2; ++n)
                 QTest::addRow("%s/%d.gif", qPrintable(m.second), n) << m.first << m.second << n;
         }
@@ -109,7 +109,7 @@ private slots:
         QFETCH(int, side);
         const QString name = QStringLiteral(LCD_ORACLE_DIR "/disposal/%1-d%2-%3")
                                  .arg(firstTransparent ? "transparent" : "opaque").arg(disposal).arg(side);
-        const ImageGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(ModelType::Ardel75N);
         QByteArray image;
         QCOMPARE(render(name + ".gif", g, 3, &image), 3);
 
@@ -170,13 +170,13 @@ private slots:
         QTest::addColumn<int>("frames");
         QTest::addColumn<qint64>("total");
         QTest::addColumn<int>("pages");
-        QTest::newRow("Ardel100 1") << kArdel100 << 1 << qint64(65056) << 16;
-        QTest::newRow("Ardel75N 3") << kArdel75N << 3 << qint64(67672) << 17;
-        QTest::newRow("Ardel100 128") << kArdel100 << 128 << qint64(8294656) << 2026;
-        QTest::newRow("Ardel65V2 128") << kArdel65V2 << 128 << qint64(3936512) << 962;
-        QTest::newRow("Ardel75N 128") << kArdel75N << 128 << qint64(2876672) << 703;
-        QTest::newRow("Ardel100 56, whole pages") << kArdel100 << 56 << qint64(886 * 4096) << 886;
-        QTest::newRow("Ardel65V2 120, whole pages") << kArdel65V2 << 120 << qint64(901 * 4096) << 901;
+        QTest::newRow("Ardel100 1") << ModelType::Ardel100 << 1 << qint64(65056) << 16;
+        QTest::newRow("Ardel75N 3") << ModelType::Ardel75N << 3 << qint64(67672) << 17;
+        QTest::newRow("Ardel100 128") << ModelType::Ardel100 << 128 << qint64(8294656) << 2026;
+        QTest::newRow("Ardel65V2 128") << ModelType::Ardel65V2 << 128 << qint64(3936512) << 962;
+        QTest::newRow("Ardel75N 128") << ModelType::Ardel75N << 128 << qint64(2876672) << 703;
+        QTest::newRow("Ardel100 56, whole pages") << ModelType::Ardel100 << 56 << qint64(886 * 4096) << 886;
+        QTest::newRow("Ardel65V2 120, whole pages") << ModelType::Ardel65V2 << 120 << qint64(901 * 4096) << 901;
     }
 
     void imageSizes()
@@ -225,7 +225,7 @@ private slots:
         // and never from a running movie's clock.
         QFETCH(int, delayMs);
         QFETCH(int, byte);
-        const ImageGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(ModelType::Ardel75N);
         const QString path = writeGif(dir(), QStringLiteral("delay%1.gif").arg(delayMs), solidFrames(4, 106, 106), delayMs);
         QByteArray image;
         QCOMPARE(render(path, g, 4, &image), 4);
@@ -246,7 +246,7 @@ private slots:
             img.fill(c);
             frames.append(img);
         }
-        const ImageGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(ModelType::Ardel75N);
         QByteArray image;
         QCOMPARE(render(writeGif(dir(), QStringLiteral("colours.gif"), frames), g, 6, &image), 6);
         for (int f = 0; f < 6; ++f) {
@@ -263,7 +263,7 @@ private slots:
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 106; ++x)
                 img.setPixelColor(x, y, QColor(0, 255, 0, 0));
-        const ImageGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(ModelType::Ardel75N);
         QByteArray image;
         QCOMPARE(render(writeGif(dir(), QStringLiteral("alpha.gif"), { img }), g, 1, &image), 1);
         QCOMPARE(pixelAt(image, g, 0, 50, 5), uint16_t(0));
@@ -284,7 +284,7 @@ private slots:
     {
         QFETCH(QSize, frame);
         QFETCH(QRect, drawn);
-        const ImageGeometry g = screenOf(kArdel100);
+        const ImageGeometry g = screenOf(ModelType::Ardel100);
         QImage img(frame, QImage::Format_ARGB32);
         img.fill(QColor(255, 0, 0));
         QByteArray image;
@@ -302,7 +302,7 @@ private slots:
     void everyFrameOfASmallFileIsRead()
     {
         // Ten frames in well under one 4096-byte read: all ten are rendered.
-        const ImageGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(ModelType::Ardel75N);
         const QString path = writeGif(dir(), QStringLiteral("ten.gif"), solidFrames(10, 106, 106), 100, true);
         QVERIFY(QFileInfo(path).size() < 4096);
         QCOMPARE(ardel::lcd::gifFrameCount(path, 128), 10);
@@ -316,7 +316,7 @@ private slots:
 
     void theFrameLimitHolds()
     {
-        const ImageGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(ModelType::Ardel75N);
         const QString path = writeGif(dir(), QStringLiteral("two-hundred.gif"), solidFrames(200, 106, 106), 100, true);
         QCOMPARE(ardel::lcd::gifFrameCount(path, 128), 128);
         QByteArray image;
@@ -334,7 +334,7 @@ private slots:
     {
         // The file has grown since its frames were counted: a buffer for
         // three frames gets three, whatever limit is asked.
-        const ImageGeometry g = screenOf(kArdel75N);
+        const ImageGeometry g = screenOf(ModelType::Ardel75N);
         const QString path = writeGif(dir(), QStringLiteral("grown.gif"), solidFrames(12, 106, 106));
         const int size = int(ardel::lcd::imageBytes(g, 3)) + 100;
         QByteArray image(size + 4096, char(0x5C));
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(int(ardel::lcd::checkGifFile(path)), check);
         if (check != int(GifCheck::Ok)) {
             QByteArray image;
-            QCOMPARE(render(path, screenOf(kArdel100), 1, &image), -1);
+            QCOMPARE(render(path, screenOf(ModelType::Ardel100), 1, &image), -1);
             QCOMPARE(image, QByteArray(image.size(), char(0xFF)));
             QCOMPARE(ardel::lcd::gifFrameCount(path, 128), 0);
         }
@@ -390,7 +390,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QByteArray image;
-        QCOMPARE(render(path, screenOf(kArdel100), 3, &image), -1);
+        QCOMPARE(render(path, screenOf(ModelType::Ardel100), 3, &image), -1);
         QCOMPARE(ardel::lcd::gifFrameCount(path, 128), 0);
         QVERIFY(timer.elapsed() < 1000);
     }
@@ -398,13 +398,13 @@ private slots:
     void missingAndBrokenFiles()
     {
         QByteArray image;
-        QCOMPARE(render(dir() + QStringLiteral("/missing.gif"), screenOf(kArdel100), 1, &image), -1);
+        QCOMPARE(render(dir() + QStringLiteral("/missing.gif"), screenOf(ModelType::Ardel100), 1, &image), -1);
         QCOMPARE(image, QByteArray(image.size(), char(0xFF)));
         // A GIF header, then nothing that decodes.
         QByteArray broken = encodeGif(solidFrames(1, 8, 8)).left(13);
         broken.append(QByteArray(64, char(0x2C)));
         const QString path = writeBytes(dir() + QStringLiteral("/broken.gif"), broken);
-        QCOMPARE(render(path, screenOf(kArdel100), 1, &image), 0);
+        QCOMPARE(render(path, screenOf(ModelType::Ardel100), 1, &image), 0);
         QCOMPARE(image, QByteArray(image.size(), char(0xFF)));
     }
 };

@@ -187,8 +187,14 @@ private slots:
         QCOMPARE(row ? row->type : 0, after);
         QCOMPARE(g.m_device_index, clamped);
         QCOMPARE(g.selectedDevice(), row);
-        // The model type is the caller's to set.
+        // clampDeviceIndex leaves the model type alone ...
         QCOMPARE(g.m_device_type, 7);
+
+        // ... settleSelection makes it the selected row's (0: none).
+        g.m_device_index = index;
+        QCOMPARE(g.settleSelection(), row);
+        QCOMPARE(g.m_device_index, clamped);
+        QCOMPARE(g.m_device_type, after);
     }
 };
 

@@ -68,6 +68,7 @@ public:
 
     // State read-back.
     int keyCount() const { return m_keys.size(); }
+    bool hasKey(int code) const { return findKey(code) >= 0; }
     int hoverIndex() const { return m_hover_index; }
     int selectedIndex() const { return m_select_index; }
     QPoint origin() const { return QPoint(m_origin_x, m_origin_y); }

@@ -1,6 +1,7 @@
 #include "views/key/ViewTabKey.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -436,17 +437,16 @@ void ViewTabKey::uishow_keylayouts(bool show)
 {
     if (!m_switch_ansiisoenter)
         return;
-    // Every supported model offers the ISO Enter, split Backspace and split
-    // left Shift rows; the split right Shift row only a model outside them.
-    const bool supported = m_model_type == 1 || m_model_type == 3 || m_model_type == 5 || m_model_type == 8
-        || m_model_type == 10 || m_model_type == 11;
+    // Every model offers the ISO Enter, split Backspace and split left Shift
+    // rows; the split right Shift row the model table says.
+    const bool rightShift = modelHasSplitRightShift(m_model_type);
     for (QWidget* w : { static_cast<QWidget*>(m_label_ansiisoenter), static_cast<QWidget*>(m_switch_ansiisoenter),
                         static_cast<QWidget*>(m_label_splitbackspace), static_cast<QWidget*>(m_switch_splitbackspace),
                         static_cast<QWidget*>(m_label_splitleftshift),
                         static_cast<QWidget*>(m_switch_splitleftshift) })
         w->setVisible(show);
-    m_label_splitrightshift->setVisible(show && !supported);
-    m_switch_splitrightshift->setVisible(show && !supported);
+    m_label_splitrightshift->setVisible(show && rightShift);
+    m_switch_splitrightshift->setVisible(show && rightShift);
 }
 
 void ViewTabKey::uishow_keydoc(bool show)
@@ -513,6 +513,29 @@ void ViewTabKey::resetLanguage()
     m_label_brightness->setText(lan(990));
     m_label_speed->setText(lan(991));
     m_label_colorful->setText(lan(260));
+}
+
+void ViewTabKey::showDeviceName(const QString& name)
+{
+    if (!m_label_devicename)
+        return;
+    // The box's rounded ends take a few pixels on either side.
+    constexpr int kEndMargin = 4;
+    constexpr qreal kSmallestSize = 6;
+    const int room = m_label_devicename->width() - 2 * kEndMargin;
+    // From the tab's own size each time: a short name after a long one
+    // shows at full size again.
+    QFont fitted = font();
+    const auto tooWide = [&]() { return QFontMetrics(fitted).horizontalAdvance(name) > room; };
+    if (fitted.pointSizeF() > 0) {
+        while (fitted.pointSizeF() > kSmallestSize && tooWide())
+            fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+    } else {
+        while (fitted.pixelSize() > kSmallestSize && tooWide())
+            fitted.setPixelSize(fitted.pixelSize() - 1);
+    }
+    m_label_devicename->setFont(fitted);
+    m_label_devicename->setText(name);
 }
 
 QString ViewTabKey::deviceName() const
@@ -584,24 +607,21 @@ bool ViewTabKey::hasLightingPage() const
 
 void ViewTabKey::loadDevice()
 {
-    GData& g = GData::GDataInst();
     QString name;
-    const DeviceInfo* selected = g.clampDeviceIndex();
+    const DeviceInfo* selected = GData::GDataInst().settleSelection();
     if (!selected) {
-        m_model_type = 1;
+        m_model_type = ModelType::Ardel65;
         name = QStringLiteral("Ardel65");
     } else {
         const DeviceInfo row = *selected;
         m_model_type = row.type;
         name = row.name;
-        g.m_device_type = m_model_type;
         isDeviceGetData(row.vid, row.pid);
     }
-    if (m_label_devicename)
-        m_label_devicename->setText(name);
+    showDeviceName(name);
 
     // A key pressed on the previous model's picture is no key of this one.
-    m_cur_key = -1;
+    forgetSelectedKey();
 
     DeviceDB* db = DeviceDB::getDBInst();
     db->closeDB();
@@ -819,7 +839,7 @@ void ViewTabKey::addKeyMacro(KeyboardKey& key)
         key.macrodesc.clear();
 
     const qint64 id = DeviceDB::getDBInst()->InsertKeyData(key);
-    m_cur_key = -1;
+    forgetSelectedKey();
     if (id > 0) {
         if (key.macrotype == MacroType::Function) {
             // The same legend as the layer's next redraw shows.
@@ -827,14 +847,10 @@ void ViewTabKey::addKeyMacro(KeyboardKey& key)
             setTipKey(key.keyvalue, QString(), text, key.macrovalue);
             m_legends.insert(key.keyvalue, text);
         }
-        if (m_keyboard)
-            m_keyboard->setCurrentKeyValue(-1);
     } else {
         // The store refused it (a read-only or damaged file): the legends
         // show what the store holds, and the keyboard, which holds the same,
         // gets no write built from a store that is out of step with it.
-        if (m_keyboard)
-            m_keyboard->setCurrentKeyValue(-1);
         loadKeyData();
         return;
     }
@@ -892,6 +908,16 @@ void ViewTabKey::initModelLayout()
 void ViewTabKey::specialModelLayout()
 {
     ardel::layouts::specialLayout(modelLayoutEntry(m_model_type), *m_layout_target);
+    // A layout option may have taken the selected key out of the picture.
+    if (m_cur_key > 0 && m_keyboard && !m_keyboard->hasKey(m_cur_key))
+        forgetSelectedKey();
+}
+
+void ViewTabKey::forgetSelectedKey()
+{
+    m_cur_key = -1;
+    if (m_keyboard)
+        m_keyboard->setCurrentKeyValue(-1);
 }
 
 // ---- layout members: the model tables and routines are in src/layouts.

@@ -93,7 +93,9 @@ public:
 
     // The file dialogs and messages of the layout file. Replaceable so
     // that the program's checks can answer them; an empty function
-    // restores the ordinary dialog.
+    // restores the ordinary dialog. A chooser returns the path as the
+    // dialog does: the save dialog has already added ".xml" to a name
+    // without a suffix, and asked before replacing a file.
     using FileChooser = std::function<QString(QWidget* parent, bool save)>;
     using MessageSink = std::function<void(QWidget* parent, const QString& text, const QString& title)>;
     static void setFileChooser(FileChooser chooser);
@@ -160,6 +162,7 @@ public:
     KeyTypeTab* keyTypeTab() const { return m_tab_keytype; }
     KeyFuncControl* keyFunc() const { return m_keyfunc; }
     KeyValueList* keyValueList() const { return m_list_keyvalue; }
+    QLabel* deviceNameLabel() const { return m_label_devicename; }
     MButton* preDeviceButton() const { return m_btn_predevice; }
     MButton* nextDeviceButton() const { return m_btn_nextdevice; }
     KeyboardTestCtrl* keyTest() const { return m_keytest; }
@@ -255,6 +258,11 @@ private:
     void showColour(const QColor& color);
     // The current mode's stored colour in the edits and on the wheel.
     void showStoredColour();
+    // The model name in its box, in a smaller size when the box's own
+    // would cut it.
+    void showDeviceName(const QString& name);
+    // No key is selected: a pick assigns nothing until a key is pressed.
+    void forgetSelectedKey();
 
     int m_cur_page = 1;
     int m_model_type = 0;

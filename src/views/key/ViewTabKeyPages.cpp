@@ -5,7 +5,6 @@
 
 #include <QDebug>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 
 #include "device/NativeKeyMap.h"
@@ -79,9 +78,19 @@ QString chooseFile(QWidget* parent, bool save)
 {
     if (fileChooser())
         return fileChooser()(parent, save);
-    if (save)
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save File"), QString(), kLayoutFilter);
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open File"), QString(), kLayoutFilter);
+    if (!save)
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Open File"), QString(), kLayoutFilter);
+    // Load lists only *.xml, so a name without a suffix gets ".xml". The
+    // dialog adds it itself, before it checks whether the file exists: its
+    // replace question is then about the file that is written. (A desktop's
+    // own dialog may check the name as typed, so the program's is used.)
+    QFileDialog dialog(parent, QStringLiteral("Save File"), QString(), kLayoutFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 } // namespace
@@ -159,12 +168,9 @@ void ViewTabKey::slot_click_layout_spiltbottom()
 
 void ViewTabKey::slot_click_savelayout()
 {
-    QString path = chooseFile(this, true);
+    const QString path = chooseFile(this, true);
     if (path.isEmpty())
         return;
-    // Load lists only *.xml: a name without a suffix would never show there.
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xml");
     const LayoutFileStatus status = ardel::keytab::saveLayoutFile(path, m_cur_profile);
     if (status != LayoutFileStatus::Ok)
         showLayoutMessage(messageOf(status));

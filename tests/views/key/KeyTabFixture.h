@@ -24,13 +24,6 @@
 
 namespace keytest {
 
-constexpr int kArdel65 = 1;
-constexpr int kArdel75 = 3;
-constexpr int kArdel80 = 5;
-constexpr int kArdel100 = 8;
-constexpr int kArdel75N = 10;
-constexpr int kArdel65V2 = 11;
-
 inline DeviceInfo deviceRow(int type)
 {
     DeviceInfo row;

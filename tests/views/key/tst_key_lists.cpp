@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "KeyTestUtil.h"
+#include "device/SupportedModels.h"
 #include "views/key/FunctionCategories.h"
 #include "views/key/KeyLayerList.h"
 #include "views/key/KeyTypeList.h"
@@ -279,18 +280,18 @@ void TestKeyLists::categoryCells_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("lastCode");
     QTest::addColumn<QString>("lastLabel");
-    QTest::newRow("basic has no list") << 0 << 5 << 0 << 0 << "";
-    QTest::newRow("media") << 1 << 5 << 10 << 0xC7 << "Calc";
-    QTest::newRow("layers") << 2 << 5 << 8 << 0xED << "TG(3)";
-    QTest::newRow("special") << 3 << 5 << 35 << 0xFB << "System";
-    QTest::newRow("lighting Ardel65") << 4 << 1 << 9 << 0x97 << "Speed+";
-    QTest::newRow("lighting Ardel80") << 4 << 5 << 9 << 0x97 << "Speed+";
-    QTest::newRow("lighting Ardel100") << 4 << 8 << 12 << 0xAE << "LCD Toggle";
-    QTest::newRow("lighting Ardel75N") << 4 << 10 << 12 << 0xAE << "LCD Toggle";
-    QTest::newRow("lighting Ardel65V2") << 4 << 11 << 14 << 0xFE << "UI Pre";
-    QTest::newRow("lighting no model") << 4 << 0 << 9 << 0x97 << "Speed+";
-    QTest::newRow("macro") << 5 << 5 << 16 << 0x83 << "M15";
-    QTest::newRow("past the tabs") << 6 << 5 << 0 << 0 << "";
+    QTest::newRow("basic has no list") << 0 << ModelType::Ardel80 << 0 << 0 << "";
+    QTest::newRow("media") << 1 << ModelType::Ardel80 << 10 << 0xC7 << "Calc";
+    QTest::newRow("layers") << 2 << ModelType::Ardel80 << 8 << 0xED << "TG(3)";
+    QTest::newRow("special") << 3 << ModelType::Ardel80 << 35 << 0xFB << "System";
+    QTest::newRow("lighting Ardel65") << 4 << ModelType::Ardel65 << 9 << 0x97 << "Speed+";
+    QTest::newRow("lighting Ardel80") << 4 << ModelType::Ardel80 << 9 << 0x97 << "Speed+";
+    QTest::newRow("lighting Ardel100") << 4 << ModelType::Ardel100 << 12 << 0xAE << "LCD Toggle";
+    QTest::newRow("lighting Ardel75N") << 4 << ModelType::Ardel75N << 12 << 0xAE << "LCD Toggle";
+    QTest::newRow("lighting Ardel65V2") << 4 << ModelType::Ardel65V2 << 14 << 0xFE << "UI Pre";
+    QTest::newRow("lighting no model") << 4 << ModelType::None << 9 << 0x97 << "Speed+";
+    QTest::newRow("macro") << 5 << ModelType::Ardel80 << 16 << 0x83 << "M15";
+    QTest::newRow("past the tabs") << 6 << ModelType::Ardel80 << 0 << 0 << "";
 }
 
 void TestKeyLists::categoryCells()

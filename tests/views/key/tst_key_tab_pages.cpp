@@ -6,6 +6,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSqlQuery>
@@ -263,6 +268,64 @@ void saveFile(Window& w, const QString& path)
     clickButton(w.view().saveLayoutButton());
 }
 
+// What the save dialog did while a user typed a name into it and pressed
+// Enter: the replace question it asked, if any, and whether it was left
+// open after the answer (and then cancelled).
+struct SaveDialogRun
+{
+    QStringList questions;
+    bool cancelled = false;
+    bool typed = false;
+};
+
+// Save through the program's own save dialog (the chooser hook cleared):
+// types `typed` into its name field and presses Enter; a replace question
+// gets `answer`; a dialog still open afterwards is cancelled with Escape.
+SaveDialogRun saveThroughDialog(Window& w, const QString& typed, QMessageBox::StandardButton answer)
+{
+    SaveDialogRun run;
+    ViewTabKey::setFileChooser({});
+    w.page(2);
+    QTimer user;
+    int ticks = 0;
+    QObject::connect(&user, &QTimer::timeout, [&]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (++ticks > 500 && modal) {  // a dialog that never took the input
+            qobject_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            run.questions << box->text();
+            QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!edit)
+                return;
+            if (!run.typed) {
+                run.typed = true;
+                QTest::keyClicks(edit, typed);
+                // From a timer of its own: the replace question runs a
+                // nested loop inside the key press, and this timer does
+                // not fire again while its own call is running.
+                QTimer::singleShot(0, edit, [edit]() { QTest::keyClick(edit, Qt::Key_Return); });
+            } else {
+                run.cancelled = true;
+                QTest::keyClick(edit, Qt::Key_Escape);
+            }
+        }
+    });
+    user.start(10);
+    clickButton(w.view().saveLayoutButton());
+    user.stop();
+    return run;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Some assignments and events a refused file must leave alone.
 void prepareStore()
 {
@@ -323,10 +386,14 @@ private slots:
     void onlyRegularFilesAreRead();
     void saveAddsTheSuffixLoadLooksFor_data();
     void saveAddsTheSuffixLoadLooksFor();
+    void saveAsksBeforeReplacing_data();
+    void saveAsksBeforeReplacing();
 
     void layoutOptions_data();
     void layoutOptions();
     void missingOptionRowSnapsTheSwitchBack();
+    void keyAnOptionHidesIsNoLongerSelected_data();
+    void keyAnOptionHidesIsNoLongerSelected();
 
     void lighting_data();
     void lighting();
@@ -383,7 +450,7 @@ void TestKeyTabPages::acceptedFilesReachTheKeyboard()
     QFETCH(QStringList, keys);
     QFETCH(QStringList, events);
     QFETCH(QString, value);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     prepareStore();
     loadFile(w, writeFile("accepted.xml", file));
     QCOMPARE(w.messages, QStringList());
@@ -476,7 +543,7 @@ void TestKeyTabPages::refusedFilesChangeNothing()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, message);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     prepareStore();
     const QString before = storeSnapshot();
     const int keys = w.view().keyboard()->keyCount();
@@ -495,7 +562,7 @@ void TestKeyTabPages::storeFailureKeepsEverything()
 {
     // The store takes the option value and the key rows but refuses the
     // last macro event: nothing of the file stays, nothing is sent.
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     prepareStore();
     const QString before = storeSnapshot();
     QSqlQuery q;
@@ -512,7 +579,7 @@ void TestKeyTabPages::storeFailureKeepsEverything()
 
 void TestKeyTabPages::saveThenLoadGivesBackTheStore()
 {
-    Window w(kArdel100);
+    Window w(ModelType::Ardel100);
     DeviceDB* db = DeviceDB::getDBInst();
     // Assignments on every layer, one with a two-line legend and one with
     // characters XML escapes, and events in three macros.
@@ -572,7 +639,7 @@ void TestKeyTabPages::saveThenLoadGivesBackTheStore()
 
 void TestKeyTabPages::savedDocument()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     addEvents(3, 1);
     const QString path = fixtureDir() + "/document.xml";
     saveFile(w, path);
@@ -591,7 +658,7 @@ void TestKeyTabPages::savedDocument()
 
 void TestKeyTabPages::failedSaveKeepsTheOldFile()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     const QString path = fixtureDir() + "/kept.xml";
     const QByteArray old = "<layout value=\"2\"><keyitems/></layout>\n";
     writeFile("kept.xml", old);
@@ -623,7 +690,7 @@ void TestKeyTabPages::failedSaveKeepsTheOldFile()
 
 void TestKeyTabPages::cancelledDialogsDoNothing()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     const QString before = storeSnapshot();
     loadFile(w, QString());
     saveFile(w, QString());
@@ -653,7 +720,7 @@ void TestKeyTabPages::onlyRegularFilesAreRead()
     // it; here a writer comes after a while, so a reader that waits loads
     // its file instead of failing the test by hanging.
     QFETCH(QString, kind);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     prepareStore();
     const QString before = storeSnapshot();
     const QByteArray file = layoutFile(item(4, 0, 5, "B"));
@@ -715,11 +782,14 @@ void TestKeyTabPages::saveAddsTheSuffixLoadLooksFor()
 {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     const QString dir = fixtureDir() + "/suffix-" + chosen;
     QDir(dir).removeRecursively();
     QVERIFY(QDir().mkpath(dir));
-    saveFile(w, dir + "/" + chosen);
+    const SaveDialogRun run = saveThroughDialog(w, dir + "/" + chosen, QMessageBox::No);
+    QVERIFY(run.typed);
+    QCOMPARE(run.questions, QStringList());
+    QVERIFY(!run.cancelled);
     QCOMPARE(w.messages, QStringList());
     QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{ written });
     if (written.endsWith(".xml")) {
@@ -731,6 +801,51 @@ void TestKeyTabPages::saveAddsTheSuffixLoadLooksFor()
     }
 }
 
+void TestKeyTabPages::saveAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("no suffix, NO keeps the file") << "mine" << false;
+    QTest::newRow("no suffix, YES replaces it") << "mine" << true;
+    QTest::newRow(".xml, NO keeps the file") << "mine.xml" << false;
+}
+
+void TestKeyTabPages::saveAsksBeforeReplacing()
+{
+    // The second save of a name is asked about, also when the dialog
+    // added the suffix to it, and NO keeps the first file byte for byte.
+    QFETCH(QString, typed);
+    QFETCH(bool, replace);
+    Window w(ModelType::Ardel80);
+    const QString dir = fixtureDir() + "/replace";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    const QString written = dir + "/mine.xml";
+
+    const SaveDialogRun first = saveThroughDialog(w, dir + "/" + typed, QMessageBox::No);
+    QVERIFY(first.typed);
+    QCOMPARE(first.questions, QStringList());
+    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{ "mine.xml" });
+    const QByteArray kept = fileBytes(written);
+    QVERIFY(kept.contains("value=\"0\""));
+
+    // Another layout in the store, saved under the same name.
+    prepareStore();
+    const SaveDialogRun second =
+        saveThroughDialog(w, dir + "/" + typed, replace ? QMessageBox::Yes : QMessageBox::No);
+    QCOMPARE(second.questions.size(), 1);
+    QVERIFY2(second.questions.first().contains("mine.xml"), qPrintable(second.questions.first()));
+    QCOMPARE(second.cancelled, !replace);
+    QCOMPARE(w.messages, QStringList());
+    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{ "mine.xml" });
+    if (replace) {
+        QVERIFY(fileBytes(written) != kept);
+        QVERIFY(fileBytes(written).contains("value=\"4\""));
+    } else {
+        QCOMPARE(fileBytes(written), kept);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Layout options
 
@@ -739,12 +854,12 @@ void TestKeyTabPages::layoutOptions_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("keys");
     QTest::addColumn<int>("iso");  // keys ISO Enter adds (the Ardel65 drops Cmd_R with it)
-    QTest::newRow("Ardel65") << kArdel65 << 67 << -1;
-    QTest::newRow("Ardel75") << kArdel75 << 83 << 0;
-    QTest::newRow("Ardel80") << kArdel80 << 87 << 0;
-    QTest::newRow("Ardel100") << kArdel100 << 99 << 0;
-    QTest::newRow("Ardel75N") << kArdel75N << 83 << 0;
-    QTest::newRow("Ardel65V2") << kArdel65V2 << 65 << 0;
+    QTest::newRow("Ardel65") << ModelType::Ardel65 << 67 << -1;
+    QTest::newRow("Ardel75") << ModelType::Ardel75 << 83 << 0;
+    QTest::newRow("Ardel80") << ModelType::Ardel80 << 87 << 0;
+    QTest::newRow("Ardel100") << ModelType::Ardel100 << 99 << 0;
+    QTest::newRow("Ardel75N") << ModelType::Ardel75N << 83 << 0;
+    QTest::newRow("Ardel65V2") << ModelType::Ardel65V2 << 65 << 0;
 }
 
 void TestKeyTabPages::layoutOptions()
@@ -795,7 +910,7 @@ void TestKeyTabPages::layoutOptions()
 
 void TestKeyTabPages::missingOptionRowSnapsTheSwitchBack()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     QSqlQuery q;
     QVERIFY(q.exec("DELETE FROM t_configdata WHERE key = 'keyboard_layout'"));
     w.page(1);
@@ -809,6 +924,62 @@ void TestKeyTabPages::missingOptionRowSnapsTheSwitchBack()
     QString stored;
     DeviceDB::getDBInst()->readConfigData(1, kLayoutKey, stored);
     QCOMPARE(stored, QString("1038"));
+}
+
+void TestKeyTabPages::keyAnOptionHidesIsNoLongerSelected_data()
+{
+    // ISO Enter on the Ardel100 swaps key 49 for NUHS (50). A key the
+    // switch leaves on the picture stays selected.
+    QTest::addColumn<bool>("isoFirst");
+    QTest::addColumn<int>("selected");  // 0: the picture's last key before the switch
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("NUHS, ISO Enter switched off") << true << 50 << true;
+    QTest::newRow("a key that stays, ISO Enter on") << false << 0 << false;
+}
+
+void TestKeyTabPages::keyAnOptionHidesIsNoLongerSelected()
+{
+    QFETCH(bool, isoFirst);
+    QFETCH(int, selected);
+    QFETCH(bool, hidden);
+    Window w(ModelType::Ardel100);
+    ViewTabKey& v = w.view();
+    KeyboardCtrl* picture = v.keyboard();
+    if (isoFirst) {
+        w.page(1);
+        clickButton(v.isoEnterSwitch());
+        QVERIFY(v.isoEnterSwitch()->m_checked);
+    }
+    w.page(0);
+    if (selected == 0)
+        selected = picture->getKeyInfo(picture->keyCount() - 1)->key_value;
+    QVERIFY(selected != 49);
+    QVERIFY(pressKey(v, selected));
+    QCOMPARE(picture->getKeyInfo(picture->selectedIndex())->key_value, selected);
+
+    w.page(1);
+    clickButton(v.isoEnterSwitch());
+    QCOMPARE(v.isoEnterSwitch()->m_checked, !isoFirst);
+    QCOMPARE(pictureKey(picture, selected) == nullptr, hidden);
+    QCOMPARE(v.currentKey(), hidden ? -1 : selected);
+
+    QVERIFY(w.settle());
+    VirtualKeyboard::instance().clearLog();
+    const QString before = storeSnapshot();
+    w.page(0);
+    QVERIFY(pickFromTab(v, 1, 0xB9));  // MEDIA -> Vol+
+    if (hidden) {
+        QCOMPARE(storeSnapshot(), before);
+        QVERIFY(w.window->taskList().isEmpty());
+        QCOMPARE(w.spy->count(), 0);
+        QVERIFY(w.settle());
+        QCOMPARE(w.sends(), 0);
+    } else {
+        QCOMPARE(storedRow(selected, 0).macrovalue, 0xB9);
+        QCOMPARE(tasks(*w.spy), QList<int>{ 107 });
+        QVERIFY(w.settle());
+        QCOMPARE(w.firmware().layers[0].mid(0, 192), storedImage(0));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -837,7 +1008,7 @@ void TestKeyTabPages::lighting()
     QFETCH(QString, action);
     QFETCH(QVector<int>, report);
     QFETCH(uint, color);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     ViewTabKey& v = w.view();
     w.page(4);
     QCOMPARE(v.lightEffectCombo()->count(), 6);
@@ -923,7 +1094,7 @@ void TestKeyTabPages::lighting()
 
 void TestKeyTabPages::lightingPanelControls()
 {
-    Window w(kArdel100);
+    Window w(ModelType::Ardel100);
     ViewTabKey& v = w.view();
     for (QWidget* widget : v.lightWidgets())
         QVERIFY(widget->isHidden());
@@ -994,7 +1165,7 @@ void TestKeyTabPages::typedColourValues()
     QFETCH(QStringList, steps);
     QFETCH(QStringList, shown);
     QFETCH(QVector<int>, rgb);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     MainWindow& window = *w.window;
     window.show();
     window.activateWindow();
@@ -1093,7 +1264,7 @@ void TestKeyTabPages::colourSentOncePerChange()
 
 void TestKeyTabPages::refusedLightingWritesSendNothing()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     ViewTabKey& v = w.view();
     w.page(4);
     clickButton(v.colorfulSwitch());
@@ -1137,7 +1308,7 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
 
 void TestKeyTabPages::focusStaysWithTheTester()
 {
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     MainWindow& window = *w.window;
     window.show();
     window.activateWindow();

@@ -134,10 +134,10 @@ private slots:
 
 void TestKeyTabRoad::mainRoadOnAnArdel80()
 {
-    Road road({ kArdel80 });
+    Road road({ ModelType::Ardel80 });
     ViewTabKey& v = road.view();
     QCOMPARE(road.readBackFailures, 0);
-    QCOMPARE(v.modelType(), kArdel80);
+    QCOMPARE(v.modelType(), ModelType::Ardel80);
     QCOMPARE(v.keyboard()->keyCount(), 87);
     QVERIFY(road.settle());
     VirtualKeyboard::instance().clearLog();
@@ -178,12 +178,12 @@ void TestKeyTabRoad::assignmentsReachTheKeyboard_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("function");
     QTest::addColumn<int>("byte");
-    QTest::newRow("Ardel80, macro key on layer 2") << kArdel80 << 2 << 5 << 0x77 << 0x77;
-    QTest::newRow("Ardel80, no function on layer 0") << kArdel80 << 0 << 0 << 0x100 << 0x00;
-    QTest::newRow("Ardel80, LIGHTING Bright+ on layer 1") << kArdel80 << 1 << 4 << 0x95 << 0x95;
-    QTest::newRow("Ardel100, LIGHTING LCD Toggle on layer 1") << kArdel100 << 1 << 4 << 0xAE << 0xAE;
-    QTest::newRow("Ardel100, MEDIA Vol- on layer 3") << kArdel100 << 3 << 1 << 0xBA << 0xBA;
-    QTest::newRow("Ardel100, filler on layer 0") << kArdel100 << 0 << 0 << 0x03 << 0x03;
+    QTest::newRow("Ardel80, macro key on layer 2") << ModelType::Ardel80 << 2 << 5 << 0x77 << 0x77;
+    QTest::newRow("Ardel80, no function on layer 0") << ModelType::Ardel80 << 0 << 0 << 0x100 << 0x00;
+    QTest::newRow("Ardel80, LIGHTING Bright+ on layer 1") << ModelType::Ardel80 << 1 << 4 << 0x95 << 0x95;
+    QTest::newRow("Ardel100, LIGHTING LCD Toggle on layer 1") << ModelType::Ardel100 << 1 << 4 << 0xAE << 0xAE;
+    QTest::newRow("Ardel100, MEDIA Vol- on layer 3") << ModelType::Ardel100 << 3 << 1 << 0xBA << 0xBA;
+    QTest::newRow("Ardel100, filler on layer 0") << ModelType::Ardel100 << 0 << 0 << 0x03 << 0x03;
 }
 
 void TestKeyTabRoad::assignmentsReachTheKeyboard()
@@ -228,7 +228,7 @@ void TestKeyTabRoad::guardsSendNothing_data()
 void TestKeyTabRoad::guardsSendNothing()
 {
     QFETCH(QString, guard);
-    Road road({ kArdel80 });
+    Road road({ ModelType::Ardel80 });
     ViewTabKey& v = road.view();
     QVERIFY(road.settle());
     if (guard == "right") {
@@ -255,7 +255,7 @@ void TestKeyTabRoad::guardsSendNothing()
 
 void TestKeyTabRoad::readBackReplacesADefault()
 {
-    Road road({ kArdel80 }, [](VFirmware& fw) { fw.layers[0][positionOf(kKeyA)] = char(kKeyB); });
+    Road road({ ModelType::Ardel80 }, [](VFirmware& fw) { fw.layers[0][positionOf(kKeyA)] = char(kKeyB); });
     QCOMPARE(road.readBackFailures, 0);
     const KeyboardKey row = storedRow(kKeyA, 0);
     QCOMPARE(row.macrovalue, kKeyB);
@@ -269,7 +269,7 @@ void TestKeyTabRoad::readBackReplacesADefault()
 
 void TestKeyTabRoad::allZeroLayerZeroKeepsTheDefaults()
 {
-    Road road({ kArdel80 }, [](VFirmware& fw) {
+    Road road({ ModelType::Ardel80 }, [](VFirmware& fw) {
         for (int l = 0; l < 4; ++l)
             fw.layers[l].fill('\0');
     });
@@ -282,7 +282,7 @@ void TestKeyTabRoad::allZeroLayerZeroKeepsTheDefaults()
 
 void TestKeyTabRoad::nextAndPreviousKeyboard()
 {
-    Road road({ kArdel80, kArdel100 });
+    Road road({ ModelType::Ardel80, ModelType::Ardel100 });
     ViewTabKey& v = road.view();
     QVERIFY(road.settle());
     QCOMPARE(v.deviceName(), QString("Ardel80"));
@@ -296,7 +296,7 @@ void TestKeyTabRoad::nextAndPreviousKeyboard()
     // (The main window's slot runs first and loads inside the emit.)
     QCOMPARE(tasks(*road.spy), (QList<int>{ 108, 104 }));
     QCOMPARE(v.deviceName(), QString("Ardel100"));
-    QCOMPARE(v.modelType(), kArdel100);
+    QCOMPARE(v.modelType(), ModelType::Ardel100);
     QCOMPARE(v.keyboard()->keyCount(), 99);
     QCOMPARE(v.keyboard()->selectedIndex(), -1);
     QCOMPARE(road.readBackFailures, 0);
@@ -320,7 +320,7 @@ void TestKeyTabRoad::nextAndPreviousKeyboard()
 
 void TestKeyTabRoad::macLegendsFollowTheNotification()
 {
-    Road road({ kArdel80 });
+    Road road({ ModelType::Ardel80 });
     ViewTabKey& v = road.view();
     QVERIFY(road.settle());
     const QString stored = storedRow(0xA2, 0).macrodesc;
@@ -342,7 +342,7 @@ void TestKeyTabRoad::anAssignmentTheStoreRefusesIsNotShown()
     // The store file stops taking rows (as a read-only file does): the new
     // assignment is neither shown nor sent, so legend, store and keyboard
     // stay in step.
-    Road road({ kArdel80 });
+    Road road({ ModelType::Ardel80 });
     ViewTabKey& v = road.view();
     QVERIFY(road.settle());
     QCOMPARE(v.legends().value(kKeyA), QString("A"));

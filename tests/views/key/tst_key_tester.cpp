@@ -63,7 +63,7 @@ struct Tester
     Tester()
     {
         kv.view->execute_task(100);
-        kv.load({ kArdel80 });
+        kv.load({ ModelType::Ardel80 });
         kv.view->show();
         board = kv.view->keyTest();
     }

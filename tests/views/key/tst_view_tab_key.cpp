@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "KeyTabFixture.h"
+#include "app/Startup.h"
 #include "device/ProtocolData.h"
 #include "layouts/ModelLayouts.h"
 #include "views/key/KeyLayerList.h"
@@ -95,6 +96,8 @@ private slots:
     void pagesOfTheNavigation();
     void languageReset();
     void deviceButtons();
+    void modelNamesFitTheirBox_data();
+    void modelNamesFitTheirBox();
 };
 
 void TestViewTabKey::init()
@@ -163,10 +166,10 @@ void TestViewTabKey::loadWithoutKeyboardsGivesTheArdel65()
 void TestViewTabKey::loadArdel80()
 {
     KeyView kv;
-    kv.load({ kArdel80 });
+    kv.load({ ModelType::Ardel80 });
     ViewTabKey& v = *kv.view;
-    QCOMPARE(v.modelType(), kArdel80);
-    QCOMPARE(GData::GDataInst().m_device_type, kArdel80);
+    QCOMPARE(v.modelType(), ModelType::Ardel80);
+    QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel80);
     QCOMPARE(v.deviceName(), QString("Ardel80"));
     QCOMPARE(v.keyboard()->keyCount(), 87);
     QCOMPARE(v.keyboard()->layoutBox(), QSize(911, 320));
@@ -205,7 +208,7 @@ void TestViewTabKey::readBackRunsAfterTheLayoutIsBuilt()
         row.macrodesc = ProtocolData::getInst()->GetKeyName(0xB9);
         DeviceDB::getDBInst()->InsertKeyData(row);
     });
-    kv.load({ kArdel100 });
+    kv.load({ ModelType::Ardel100 });
     QCOMPARE(keysAt108, 99);
     QCOMPARE(rowsAt108, 104);
     QCOMPARE(kv.view->legends().value(kKeyA), ProtocolData::getInst()->GetKeyName(0xB9));
@@ -215,11 +218,11 @@ void TestViewTabKey::readBackRunsAfterTheLayoutIsBuilt()
 void TestViewTabKey::lightRowFollowsTheModel()
 {
     KeyView kv;
-    kv.load({ kArdel100 });
+    kv.load({ ModelType::Ardel100 });
     QVERIFY(kv.view->keyTypeList()->itemAt(4)->visible);
     pressPage(*kv.view, 4);
     QCOMPARE(kv.view->currentPage(), 5);
-    kv.load({ kArdel75N });
+    kv.load({ ModelType::Ardel75N });
     QVERIFY(!kv.view->keyTypeList()->itemAt(4)->visible);
     QVERIFY(kv.view->keyTypeList()->itemAt(1)->visible);
     QCOMPARE(kv.view->currentPage(), 1);
@@ -232,9 +235,9 @@ void TestViewTabKey::pictureLayoutData_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("options");
     QTest::addColumn<int>("keys");
-    for (int model : { kArdel80, kArdel100 }) {
-        const int base = model == kArdel80 ? 87 : 99;
-        const char* name = model == kArdel80 ? "Ardel80" : "Ardel100";
+    for (int model : { ModelType::Ardel80, ModelType::Ardel100 }) {
+        const int base = model == ModelType::Ardel80 ? 87 : 99;
+        const char* name = model == ModelType::Ardel80 ? "Ardel80" : "Ardel100";
         QTest::addRow("%s ANSI", name) << model << 0 << base;
         QTest::addRow("%s ISO Enter", name) << model << 0x2 << base;
         QTest::addRow("%s split Backspace", name) << model << 0x4 << base + 1;
@@ -339,7 +342,7 @@ void TestViewTabKey::pictureLayoutData()
 
     // Keys added by the options come after the model's own keys.
     const QList<int> codes = pictureCodes(picture);
-    const int base = model == kArdel80 ? 87 : 99;
+    const int base = model == ModelType::Ardel80 ? 87 : 99;
     for (int added : { 50, 137, 100 }) {
         if (codes.contains(added))
             QVERIFY(codes.indexOf(added) >= base - 1);
@@ -375,7 +378,7 @@ void TestViewTabKey::assignments()
     QFETCH(int, function);
     QFETCH(QString, caption);
     KeyView kv;
-    kv.load({ kArdel80 });
+    kv.load({ ModelType::Ardel80 });
     ViewTabKey& v = *kv.view;
     pressLayer(v, layer);
     QCOMPARE(v.currentLayer(), layer);
@@ -424,7 +427,7 @@ void TestViewTabKey::guardsStoreAndSendNothing()
 {
     QFETCH(QString, guard);
     KeyView kv;
-    kv.load({ kArdel80 });
+    kv.load({ ModelType::Ardel80 });
     ViewTabKey& v = *kv.view;
     if (guard == "second pick") {
         QVERIFY(pressKey(v, kKeyA));
@@ -456,10 +459,10 @@ void TestViewTabKey::guardsStoreAndSendNothing()
 void TestViewTabKey::loadingAnotherKeyboardDropsThePendingKey()
 {
     KeyView kv;
-    kv.load({ kArdel80, kArdel100 });
+    kv.load({ ModelType::Ardel80, ModelType::Ardel100 });
     QVERIFY(pressKey(*kv.view, kKeyA));
     QVERIFY(kv.view->keyboard()->selectedIndex() >= 0);
-    kv.load({ kArdel80, kArdel100 }, 1);
+    kv.load({ ModelType::Ardel80, ModelType::Ardel100 }, 1);
     QCOMPARE(kv.view->keyboard()->keyCount(), 99);
     QCOMPARE(kv.view->keyboard()->selectedIndex(), -1);
     QCOMPARE(kv.view->keyboard()->hoverIndex(), -1);
@@ -473,7 +476,7 @@ void TestViewTabKey::loadingAnotherKeyboardDropsThePendingKey()
 void TestViewTabKey::refusedStoreWriteLeavesNoLegend()
 {
     KeyView kv;
-    kv.load({ kArdel80 });
+    kv.load({ ModelType::Ardel80 });
     QVERIFY(pressKey(*kv.view, kKeyA));
     kv.spy->clear();
     DeviceDB::getDBInst()->closeDB();
@@ -490,7 +493,7 @@ void TestViewTabKey::refusedStoreWriteLeavesNoLegend()
 void TestViewTabKey::macLegends()
 {
     KeyView kv;
-    kv.load({ kArdel80 });
+    kv.load({ ModelType::Ardel80 });
     ViewTabKey& v = *kv.view;
     // Layer 0 maps each modifier to itself. The flag is set from construction.
     QVERIFY(v.macLayout());
@@ -519,7 +522,7 @@ void TestViewTabKey::macLegends()
 void TestViewTabKey::layerSelection()
 {
     KeyView kv;
-    kv.load({ kArdel80 });
+    kv.load({ ModelType::Ardel80 });
     ViewTabKey& v = *kv.view;
     const int layer0 = v.legends().size();
     pressLayer(v, 1);
@@ -552,7 +555,7 @@ void TestViewTabKey::layerSelection()
 void TestViewTabKey::resetRewritesTheDefaults()
 {
     KeyView kv;
-    kv.load({ kArdel80 });
+    kv.load({ ModelType::Ardel80 });
     ViewTabKey& v = *kv.view;
     pressLayer(v, 2);
     QVERIFY(pressKey(v, kKeyA));
@@ -578,11 +581,11 @@ void TestViewTabKey::lightingCategoryByModel_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<int>("cells");
     QTest::addColumn<QString>("last");
-    QTest::newRow("Ardel65") << kArdel65 << 9 << "Speed+";
-    QTest::newRow("Ardel80") << kArdel80 << 9 << "Speed+";
-    QTest::newRow("Ardel100") << kArdel100 << 12 << "LCD Toggle";
-    QTest::newRow("Ardel75N") << kArdel75N << 12 << "LCD Toggle";
-    QTest::newRow("Ardel65V2") << kArdel65V2 << 14 << "UI Pre";
+    QTest::newRow("Ardel65") << ModelType::Ardel65 << 9 << "Speed+";
+    QTest::newRow("Ardel80") << ModelType::Ardel80 << 9 << "Speed+";
+    QTest::newRow("Ardel100") << ModelType::Ardel100 << 12 << "LCD Toggle";
+    QTest::newRow("Ardel75N") << ModelType::Ardel75N << 12 << "LCD Toggle";
+    QTest::newRow("Ardel65V2") << ModelType::Ardel65V2 << 14 << "UI Pre";
 }
 
 void TestViewTabKey::lightingCategoryByModel()
@@ -602,7 +605,7 @@ void TestViewTabKey::lightingCategoryByModel()
 void TestViewTabKey::categoryTabs()
 {
     KeyView kv;
-    kv.load({ kArdel65V2 });
+    kv.load({ ModelType::Ardel65V2 });
     ViewTabKey& v = *kv.view;
     KeyValueList* list = v.keyValueList();
 
@@ -639,7 +642,7 @@ void TestViewTabKey::categoryTabs()
 void TestViewTabKey::pagesOfTheNavigation()
 {
     KeyView kv;
-    kv.load({ kArdel80 });
+    kv.load({ ModelType::Ardel80 });
     ViewTabKey& v = *kv.view;
     pressTab(v, 1);
     pressPage(v, 3);
@@ -690,6 +693,54 @@ void TestViewTabKey::deviceButtons()
     kv.view->execute_task(999);
     kv.view->execute_task(106);
     QCOMPARE(kv.view->modelType(), 0);
+}
+
+void TestViewTabKey::modelNamesFitTheirBox_data()
+{
+    QTest::addColumn<int>("lcid");
+    QTest::addColumn<int>("type");
+    for (int lcid : { 1033, 2052 }) {
+        for (std::size_t i = 0; i < supportedModelCount(); ++i) {
+            const SupportedModel& m = supportedModels()[i];
+            QTest::addRow("%d %s", lcid, m.name) << lcid << m.type;
+        }
+    }
+}
+
+void TestViewTabKey::modelNamesFitTheirBox()
+{
+    // In the program's own font: the whole name inside the box, clear of
+    // its rounded ends, also after a language switch.
+    QFETCH(int, lcid);
+    QFETCH(int, type);
+    const QFont appFont = QApplication::font();
+    ardel::registerFonts();
+    GData& g = GData::GDataInst();
+    const int before = g.m_lcid;
+    g.SetLanguageLCID(lcid);
+    {
+        KeyView kv;
+        // A long name first: a shorter one must not keep its size.
+        kv.load({ ModelType::Ardel65V2, type }, 0);
+        kv.load({ ModelType::Ardel65V2, type }, 1);
+        kv.view->execute_task(110);
+        QLabel* label = kv.view->deviceNameLabel();
+        const QString name = QString::fromUtf8(supportedModelByType(type)->name);
+        QCOMPARE(label->text(), name);
+        QCOMPARE(label->geometry(), QRect(kv.view->width() - 130, 0, 61, 24));
+        const QFontMetrics metrics(label->font());
+        const int room = label->width() - 2 * 4;
+        QVERIFY2(metrics.horizontalAdvance(name) <= room && metrics.boundingRect(name).width() <= room,
+                 qPrintable(QStringLiteral("%1 px in %2").arg(metrics.horizontalAdvance(name)).arg(room)));
+        QVERIFY(metrics.height() <= label->height());
+        // Not smaller than it has to be.
+        QFont larger = label->font();
+        larger.setPointSizeF(larger.pointSizeF() + 0.5);
+        QVERIFY(larger.pointSizeF() > QApplication::font().pointSizeF()
+                || QFontMetrics(larger).horizontalAdvance(name) > room);
+    }
+    g.SetLanguageLCID(before ? before : 1033);
+    QApplication::setFont(appFont);
 }
 
 ARDEL_TEST_MAIN(TestViewTabKey)

@@ -95,13 +95,13 @@ private slots:
         QTest::addColumn<int>("frames");   // 0: the built-in 0.gif
         QTest::addColumn<int>("slot");
         QTest::addColumn<int>("pages");
-        QTest::newRow("Ardel100, 1 frame, slot 2") << kArdel100 << 1 << 2 << 16;
-        QTest::newRow("Ardel75N, 3 frames, slot 0") << kArdel75N << 3 << 0 << 17;
-        QTest::newRow("Ardel65V2, built-in, slot 1") << kArdel65V2 << 0 << 1 << 271;
-        QTest::newRow("Ardel100, 128 frames, slot 3") << kArdel100 << 128 << 3 << 2026;
+        QTest::newRow("Ardel100, 1 frame, slot 2") << ModelType::Ardel100 << 1 << 2 << 16;
+        QTest::newRow("Ardel75N, 3 frames, slot 0") << ModelType::Ardel75N << 3 << 0 << 17;
+        QTest::newRow("Ardel65V2, built-in, slot 1") << ModelType::Ardel65V2 << 0 << 1 << 271;
+        QTest::newRow("Ardel100, 128 frames, slot 3") << ModelType::Ardel100 << 128 << 3 << 2026;
         // Images that end exactly on a page boundary: no page more.
-        QTest::newRow("Ardel100, 56 frames end on a page") << kArdel100 << 56 << 1 << 886;
-        QTest::newRow("Ardel65V2, 120 frames end on a page") << kArdel65V2 << 120 << 2 << 901;
+        QTest::newRow("Ardel100, 56 frames end on a page") << ModelType::Ardel100 << 56 << 1 << 886;
+        QTest::newRow("Ardel65V2, 120 frames end on a page") << ModelType::Ardel65V2 << 120 << 2 << 901;
     }
 
     void uploadSequence()
@@ -185,7 +185,7 @@ private slots:
     {
         // The file loses frames between the preview and the upload: the
         // image announces and sends what was rendered, no blank frames.
-        ShellFixture f({ kArdel75N });
+        ShellFixture f({ ModelType::Ardel75N });
         MainWindow& w = *f.window;
         const int id = f.ids.first();
         const QString path = writeGif(dir(), QStringLiteral("shrinks.gif"), solidFrames(10, 106, 106));
@@ -195,7 +195,7 @@ private slots:
         VirtualKeyboard::instance().clearLog();
         w.slot_lcdview_task(603);
         QTRY_VERIFY(!w.uploadInProgress());
-        const int pages = ardel::lcd::pageCount(screenOf(kArdel75N), 4);
+        const int pages = ardel::lcd::pageCount(screenOf(ModelType::Ardel75N), 4);
         QCOMPARE(pages, 23);
         QCOMPARE(ardel::test::sentCommands(id).count(qMakePair(0x72, 1)), 1);
         std::lock_guard<std::recursive_mutex> lock(VirtualKeyboard::instance().lock());
@@ -215,7 +215,7 @@ private slots:
     void aFailingPageEndsTheUpload()
     {
         QFETCH(QString, fault);
-        ShellFixture f({ kArdel100 });
+        ShellFixture f({ ModelType::Ardel100 });
         MainWindow& w = *f.window;
         const int id = f.ids.first();
         VirtualKeyboard& vk = VirtualKeyboard::instance();
@@ -280,7 +280,7 @@ private slots:
         QFETCH(QString, timeMode);
         QFETCH(QByteArray, clockHead);
         MainWindow::setScreenClock([now] { return now; });
-        ShellFixture f({ kArdel100 });
+        ShellFixture f({ ModelType::Ardel100 });
         MainWindow& w = *f.window;
         const int id = f.ids.first();
         DeviceDB* db = DeviceDB::getDBInst();
@@ -324,7 +324,7 @@ private slots:
 
     void theLastUploadsSlotGoesIntoTheClockSync()
     {
-        ShellFixture f({ kArdel100 });
+        ShellFixture f({ ModelType::Ardel100 });
         MainWindow& w = *f.window;
         w.viewLcd()->PlayGIF(QStringLiteral("/missing.gif"));
         QTest::mouseClick(w.viewLcd()->uploadButton(0), Qt::LeftButton);
@@ -337,7 +337,7 @@ private slots:
 
     void aCloseWaitsForTheUpload()
     {
-        ShellFixture f({ kArdel100 });
+        ShellFixture f({ ModelType::Ardel100 });
         MainWindow& w = *f.window;
         const int id = f.ids.first();
         w.show();
@@ -367,7 +367,7 @@ private slots:
     void theProgressDialogStaysWhileTheUploadRuns()
     {
         QFETCH(QString, how);
-        ShellFixture f({ kArdel75N });
+        ShellFixture f({ ModelType::Ardel75N });
         MainWindow& w = *f.window;
         const int id = f.ids.first();
         w.show();
@@ -422,7 +422,7 @@ private slots:
 
     void theWindowGoingStopsThePagesButClosesTheGroup()
     {
-        ShellFixture f({ kArdel100 });
+        ShellFixture f({ ModelType::Ardel100 });
         const int id = f.ids.first();
         const QString path = writeGif(dir(), QStringLiteral("long.gif"), solidFrames(128, 135, 240), 100, true);
         f.window->viewLcd()->PlayGIF(path);
@@ -459,7 +459,7 @@ private slots:
 
     void aFactoryRestoreReloadsTheList()
     {
-        ShellFixture f({ kArdel100 });
+        ShellFixture f({ ModelType::Ardel100 });
         MainWindow& w = *f.window;
         const QString source = writeGif(dir(), QStringLiteral("mine.gif"), solidFrames(2, 20, 20));
         ViewTabLCD::setFileChooser([source](QWidget*) { return source; });

@@ -242,7 +242,7 @@ private slots:
     {
         QFETCH(int, imports);
         QFETCH(QString, how);
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         DeviceDB* db = DeviceDB::getDBInst();
         QStringList files;
         for (int i = 0; i < imports; ++i) {
@@ -297,7 +297,7 @@ private slots:
 
     void aWheelTurnPressesTheRowNowUnderTheMouse()
     {
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         DeviceDB* db = DeviceDB::getDBInst();
         for (int i = 0; i < 27; ++i)
             db->modifyFirstFrameName(db->addLEDData(1, QStringLiteral("row%1.gif").arg(i)),
@@ -322,7 +322,7 @@ private slots:
 
     void anImportScrollsToItsRow()
     {
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         DeviceDB* db = DeviceDB::getDBInst();
         for (int i = 0; i < 20; ++i)
             db->modifyFirstFrameName(db->addLEDData(1, QStringLiteral("row%1.gif").arg(i)),
@@ -343,9 +343,9 @@ private slots:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QSize>("screen");
-        QTest::newRow("Ardel100") << kArdel100 << "ardel100" << "ardel100" << QSize(135, 240);
-        QTest::newRow("Ardel65V2") << kArdel65V2 << "ardel65v2" << "ardel65v2" << QSize(124, 124);
-        QTest::newRow("Ardel75N") << kArdel75N << "ardel75n" << "ardel75n" << QSize(106, 106);
+        QTest::newRow("Ardel100") << ModelType::Ardel100 << "ardel100" << "ardel100" << QSize(135, 240);
+        QTest::newRow("Ardel65V2") << ModelType::Ardel65V2 << "ardel65v2" << "ardel65v2" << QSize(124, 124);
+        QTest::newRow("Ardel75N") << ModelType::Ardel75N << "ardel75n" << "ardel75n" << QSize(106, 106);
     }
 
     void loadsTheScreenModel()
@@ -382,7 +382,7 @@ private slots:
     {
         // After a tick of the previous file, a new file that fits shows its
         // own first frame, not the old file's last one.
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         v.view->preview()->nextFrame();
         const QString red = writeGif(dir(), QStringLiteral("red.gif"), solidFrames(2, 40, 30, [](int) { return QColor(255, 0, 0); }), 2000);
         v.view->PlayGIF(red);
@@ -395,7 +395,7 @@ private slots:
     {
         // An opaque first frame, then the left half disposed to the
         // background: the preview shows black there, as the screen does.
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         v.view->PlayGIF(QStringLiteral(LCD_ORACLE_DIR "/disposal/opaque-d2-106.gif"));
         GIFPlayCtrl* preview = v.view->preview();
         while (preview->m_movie->currentFrameNumber() != 2)
@@ -411,7 +411,7 @@ private slots:
 
     void importCopiesRecordsAndSelects()
     {
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         const QString source = gif(QStringLiteral("Cat.GIF"), 5);
         v.chooseOnImport(source);
         v.view->slot_click_import_gif();
@@ -443,7 +443,7 @@ private slots:
     {
         // After a factory restore the ids start again at 1 while the old
         // copies stay: the new import must not play the old file.
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         QDir().mkpath(v.view->importFolder());
         writeBytes(v.view->importFolder() + QStringLiteral("/1.gif"), QByteArray("stale"));
         const QString source = gif(QStringLiteral("new.gif"));
@@ -470,7 +470,7 @@ private slots:
     {
         QFETCH(QString, planted);
         QFETCH(bool, imported);
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         const QString folder = v.view->importFolder();
         QVERIFY(QDir().mkpath(folder));
         const QString copy = folder + QStringLiteral("/1.gif");
@@ -528,7 +528,7 @@ private slots:
     {
         QFETCH(QString, what);
         QFETCH(QString, message);
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         QString source = gif(QStringLiteral("ok.gif"));
         if (what == QLatin1String("large"))
             source = writeBytes(dir() + QStringLiteral("/large.gif"), withLogicalScreen(contents(source), 16000, 16000));
@@ -641,7 +641,7 @@ private slots:
         // Imported before such files were refused: choosing the row shows
         // nothing, not the animation that was previewed before.
         QFETCH(QString, what);
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         DeviceDB* db = DeviceDB::getDBInst();
         const QString file = writeBytes(dir() + QStringLiteral("/stored-%1.gif").arg(what), unusableGif(what));
         db->modifyFirstFrameName(db->addLEDData(1, QStringLiteral("empty.gif")), file);
@@ -662,7 +662,7 @@ private slots:
 
     void cancelledImportChangesNothing()
     {
-        LcdView v(kArdel65V2, QStringLiteral("ardel65v2"));
+        LcdView v(ModelType::Ardel65V2, QStringLiteral("ardel65v2"));
         v.chooseOnImport(QString());
         v.view->slot_click_import_gif();
         QCOMPARE(v.storedImports(), 0);
@@ -680,7 +680,7 @@ private slots:
     void builtInRowsCannotBeDeleted()
     {
         QFETCH(int, row);
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         v.chooseOnImport(gif(QStringLiteral("keep.gif")));
         v.view->slot_click_import_gif();
         v.view->execute_task(600);
@@ -697,7 +697,7 @@ private slots:
 
     void deleteRemovesRecordAndCopy()
     {
-        LcdView v(kArdel75N, QStringLiteral("ardel75n"));
+        LcdView v(ModelType::Ardel75N, QStringLiteral("ardel75n"));
         v.chooseOnImport(gif(QStringLiteral("a.gif")));
         v.view->slot_click_import_gif();
         v.chooseOnImport(gif(QStringLiteral("b.gif")));
@@ -732,7 +732,7 @@ private slots:
     void deleteStaysInsideTheModelsFolder()
     {
         QFETCH(QString, how);
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         const QString folder = v.view->importFolder();
         QDir().mkpath(folder);
         QString victim = writeBytes(dir() + QStringLiteral("/victim-%1.gif").arg(how), QByteArray("keep me"));
@@ -761,7 +761,7 @@ private slots:
 
     void languageSwitch()
     {
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         v.chooseOnImport(gif(QStringLiteral("Mine.gif")));
         v.view->slot_click_import_gif();
         GData::GDataInst().SetLanguageLCID(2052);
@@ -785,7 +785,7 @@ private slots:
     void uploadButtonsSetTheSlot()
     {
         QFETCH(int, slot);
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         QCOMPARE(v.view->targetSlot(), 1);
         QSignalSpy tasks(v.view.get(), SIGNAL(signal_lcdview_task(int)));
         QTest::mouseClick(v.view->uploadButton(slot), Qt::LeftButton);
@@ -815,7 +815,7 @@ private slots:
         QFETCH(QString, click);
         QFETCH(QString, checkedAtOpen);
         QFETCH(QString, after);
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         DeviceDB* db = DeviceDB::getDBInst();
         const QStringList modes = stored.split(QLatin1Char(','));
         if (modes[0] == QLatin1String("missing"))
