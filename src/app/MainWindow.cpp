@@ -482,13 +482,10 @@ void MainWindow::LoadDevice()
 {
     GData& g = GData::GDataInst();
     const int previous = g.m_device_type;
-    const DeviceInfo* selected = g.clampDeviceIndex();
-    if (!selected) {
-        g.m_device_type = 0;
+    const DeviceInfo* selected = g.settleSelection();
+    if (!selected)
         return;
-    }
     const DeviceInfo& row = *selected;
-    g.m_device_type = row.type;
     DeviceComm::GetInst()->setCurrentDevice(row.vid, row.pid, row.product);
     queueUnsentWrites(row.type);
     // The same model keeps its loaded views, unless its keyboard may hold
@@ -510,27 +507,25 @@ void MainWindow::LoadDevice()
 
 void MainWindow::switchPreDevice()
 {
-    GData& g = GData::GDataInst();
-    if (m_connected_devices.size() < 2 || g.m_device_index <= 0)
-        return;
-    if (!m_in_step) {
-        StepGuard guard(m_in_step);
-        runTasksBeforeTheSelectionMoves();
-    }
-    --g.m_device_index;
-    LoadDevice();
+    switchDevice(-1);
 }
 
 void MainWindow::switchNextDevice()
 {
+    switchDevice(1);
+}
+
+void MainWindow::switchDevice(int step)
+{
     GData& g = GData::GDataInst();
-    if (m_connected_devices.size() < 2 || g.m_device_index >= m_connected_devices.size() - 1)
+    const int index = g.m_device_index + step;
+    if (m_connected_devices.size() < 2 || index < 0 || index >= m_connected_devices.size())
         return;
     if (!m_in_step) {
         StepGuard guard(m_in_step);
         runTasksBeforeTheSelectionMoves();
     }
-    ++g.m_device_index;
+    g.m_device_index = index;
     LoadDevice();
 }
 

@@ -173,6 +173,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Selects the keyboard `step` places after the selected one (before it,
+    // for a negative step), when there is one.
+    void switchDevice(int step);
     // Appends a task to the queue and wakes a resting ticker.
     void queueTask(int task);
     // Lets the ticker rest: nothing to do for ms milliseconds (-1: until a task is queued).

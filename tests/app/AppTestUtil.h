@@ -28,6 +28,7 @@
 #include "device/DeviceSequences.h"
 #include "device/HidPlug.h"
 #include "device/ProtocolData.h"
+#include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
 
 namespace apptest {

@@ -27,12 +27,6 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kArdel65 = 1;
-constexpr int kArdel80 = 5;
-constexpr int kArdel100 = 8;
-constexpr int kArdel75N = 10;
-constexpr int kArdel65V2 = 11;
-
 QString databaseFile(int type)
 {
     return ardel::test::appDataDir() + QLatin1Char('/') + QString::fromUtf8(supportedModelByType(type)->database)
@@ -83,10 +77,10 @@ class TestAppDevices : public QObject
 private slots:
     void startWithAKeyboardReadsItsLayersOnce()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         QVERIFY(w.hasDevice());
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         QCOMPARE(commandParams(0x10), QVector<int>({0, 1, 2, 3}));
         QVERIFY(!w.viewKey()->isHidden());
         QVERIFY(w.viewConnect()->isHidden());
@@ -94,7 +88,7 @@ private slots:
         QVERIFY(!w.viewConfig()->sleepTimeBox()->isHidden());
         QCOMPARE(w.viewKey()->deviceName(), QStringLiteral("Ardel100"));
         QCOMPARE(w.viewLcd()->modelKey(), QStringLiteral("ardel100"));
-        QVERIFY(QFile::exists(databaseFile(kArdel100)));
+        QVERIFY(QFile::exists(databaseFile(ModelType::Ardel100)));
         QVERIFY(!w.isVisible());
         QCOMPARE(f.readBackFailures, 0);
     }
@@ -103,11 +97,11 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("screen");
-        QTest::newRow("Ardel65") << kArdel65 << false;
-        QTest::newRow("Ardel80") << kArdel80 << false;
-        QTest::newRow("Ardel100") << kArdel100 << true;
-        QTest::newRow("Ardel75N") << kArdel75N << true;
-        QTest::newRow("Ardel65V2") << kArdel65V2 << true;
+        QTest::newRow("Ardel65") << ModelType::Ardel65 << false;
+        QTest::newRow("Ardel80") << ModelType::Ardel80 << false;
+        QTest::newRow("Ardel100") << ModelType::Ardel100 << true;
+        QTest::newRow("Ardel75N") << ModelType::Ardel75N << true;
+        QTest::newRow("Ardel65V2") << ModelType::Ardel65V2 << true;
     }
 
     void arrivalAndRemoval()
@@ -165,7 +159,7 @@ private slots:
         // takes them: arrivals of keyboards that are gone again, or already
         // opened, pass without their wait; the end state is what is plugged.
         QFETCH(bool, pluggedAtTheEnd);
-        ShellFixture f({kArdel65, kArdel100});
+        ShellFixture f({ModelType::Ardel65, ModelType::Ardel100});
         MainWindow& w = *f.window;
         QVERIFY(w.hasDevice());
         VirtualKeyboard& vk = VirtualKeyboard::instance();
@@ -198,7 +192,7 @@ private slots:
             f.replug(f.ids.last());
             f.drain();
             QCOMPARE(f.clock.sleeps().count(2000ul), 1);
-            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+            QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         }
     }
 
@@ -213,7 +207,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         ardel::setDeviceSleepHook({});
-        const int id = f.plug(kArdel65);
+        const int id = f.plug(ModelType::Ardel65);
         // When the keyboard is first spoken to after the wait. A coarse
         // timer would let this come up to 5 % early.
         QElapsedTimer waited;
@@ -285,7 +279,7 @@ private slots:
     // switch the keyboard to wired mode.
     void aKeyboardThatMayNotBeOpenedIsToldOncePerPlug()
     {
-        ShellFixture f({kArdel100}, false);
+        ShellFixture f({ModelType::Ardel100}, false);
         const int denied = f.ids.first();
         VirtualKeyboard& vk = VirtualKeyboard::instance();
         const QByteArray path = vk.path(denied, ardel::test::VInterface::Config);
@@ -314,7 +308,7 @@ private slots:
 
         // Another keyboard comes and goes: nothing is told again, and the page
         // goes back to the missing access when it has gone.
-        const int other = f.plug(kArdel65);
+        const int other = f.plug(ModelType::Ardel65);
         f.drain();
         QVERIFY(w.hasDevice());
         f.unplug(other);
@@ -347,7 +341,7 @@ private slots:
 
     void replugOfTheSameModelOnlyReopens()
     {
-        ShellFixture f({kArdel65});
+        ShellFixture f({ModelType::Ardel65});
         MainWindow& w = *f.window;
         const int id = f.ids.first();
         f.unplug(id);
@@ -371,7 +365,7 @@ private slots:
     {
         ShellFixture f;
         MainWindow& w = *f.window;
-        const int id = f.plug(kArdel100);
+        const int id = f.plug(ModelType::Ardel100);
         // Gone again before the arrival is handled.
         VirtualKeyboard::instance().unplug(id);
         QCOMPARE(w.taskList(), QList<int>({19}));
@@ -389,7 +383,7 @@ private slots:
         QString during;
         ShellFixture f;
         MainWindow& w = *f.window;
-        f.plug(kArdel65);
+        f.plug(ModelType::Ardel65);
         f.clock.reset();
         ardel::setDeviceSleepHook([&](unsigned long ms) {
             if (ms == 2000)
@@ -401,14 +395,14 @@ private slots:
 
     void twoKeyboardsPreviousAndNext()
     {
-        ShellFixture f({kArdel100, kArdel65});
+        ShellFixture f({ModelType::Ardel100, ModelType::Ardel65});
         MainWindow& w = *f.window;
         const int ardel100 = f.ids[0];
         const int ardel65 = f.ids[1];
         // Table order: the Ardel65 comes first.
         QCOMPARE(w.connectedDevices().size(), 2);
         QCOMPARE(w.connectedDevices()[0].name, QStringLiteral("Ardel65"));
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel65);
         QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel65}));
         QVERIFY(w.lcdTabButton()->isHidden());
 
@@ -419,7 +413,7 @@ private slots:
 
         w.viewKey()->slot_click_next_device();
         QCOMPARE(GData::GDataInst().m_device_index, 1);
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel100}));
         QCOMPARE(commandParams(0x10), QVector<int>({0, 1, 2, 3}));
         QVERIFY(!w.lcdTabButton()->isHidden());
@@ -432,7 +426,7 @@ private slots:
         QVERIFY(VirtualKeyboard::instance().log().isEmpty());
 
         w.viewKey()->slot_click_pre_device();
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel65);
         QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel65}));
         QVERIFY(w.lcdTabButton()->isHidden());
         QVERIFY(w.viewLcd()->isHidden());
@@ -440,51 +434,51 @@ private slots:
 
     void modelsSharingIdsAreToldApartByProduct()
     {
-        ShellFixture f({kArdel75N, kArdel100});
+        ShellFixture f({ModelType::Ardel75N, ModelType::Ardel100});
         MainWindow& w = *f.window;
         const int ardel75n = f.ids[0];
         const int ardel100 = f.ids[1];
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel100}));
         VirtualKeyboard::instance().clearLog();
         w.switchNextDevice();
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel75N);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel75N);
         QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel75n}));
         QCOMPARE(w.viewLcd()->modelKey(), QStringLiteral("ardel75n"));
     }
 
     void twoKeyboardsOfOneModelAreListedOnce()
     {
-        ShellFixture f({kArdel80, kArdel80});
+        ShellFixture f({ModelType::Ardel80, ModelType::Ardel80});
         QCOMPARE(f.window->connectedDevices().size(), 1);
         w_previousNextDoNothing(*f.window);
     }
 
     void anArrivalMovesTheSelectionToTheFirstRow()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
-        const int ardel65 = f.plug(kArdel65);
+        const int ardel65 = f.plug(ModelType::Ardel65);
         VirtualKeyboard::instance().clearLog();
         f.drain();
         QCOMPARE(GData::GDataInst().m_device_index, 0);
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel65);
         QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel65}));
         QVERIFY(w.lcdTabButton()->isHidden());
     }
 
     void removingTheSelectedKeyboardSelectsTheOther()
     {
-        ShellFixture f({kArdel65, kArdel100});
+        ShellFixture f({ModelType::Ardel65, ModelType::Ardel100});
         MainWindow& w = *f.window;
         const int ardel65 = f.ids[0];
         const int ardel100 = f.ids[1];
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel65);
         VirtualKeyboard::instance().clearLog();
         f.unplug(ardel65);
         f.drain();
         QVERIFY(w.hasDevice());
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         QCOMPARE(devicesThatGot(0x10), QVector<int>({ardel100}));
         QVERIFY(!w.lcdTabButton()->isHidden());
         QVERIFY(w.viewConnect()->isHidden());
@@ -526,7 +520,7 @@ private slots:
         // A screen model brings a configuration and a screen interface (and
         // ordinary ones): only the configuration interface counts.
         ShellFixture f;
-        f.plug(kArdel100);
+        f.plug(ModelType::Ardel100);
         QCOMPARE(f.window->taskList(), QList<int>({19}));
     }
 
@@ -534,7 +528,7 @@ private slots:
     {
         ShellFixture f;
         MainWindow& w = *f.window;
-        const int id = VirtualKeyboard::instance().plug(kArdel100);
+        const int id = VirtualKeyboard::instance().plug(ModelType::Ardel100);
         planReadFailures(id, {12, 12, 13, 14});
         ardel::hotplug::pollNow();
         ModalAnswerer answer;
@@ -574,7 +568,7 @@ private slots:
         QFETCH(bool, backBeforeTheRemovalIsSeen);
         ShellFixture f;
         MainWindow& w = *f.window;
-        const int id = VirtualKeyboard::instance().plug(kArdel100);
+        const int id = VirtualKeyboard::instance().plug(ModelType::Ardel100);
         VirtualKeyboard::instance().firmware(id)->vanishAfter = 9;  // in layer 1's read
         ardel::hotplug::pollNow();
         ModalAnswerer answer;
@@ -612,7 +606,7 @@ private slots:
     {
         ShellFixture f;
         MainWindow& w = *f.window;
-        const int id = VirtualKeyboard::instance().plug(kArdel100);
+        const int id = VirtualKeyboard::instance().plug(ModelType::Ardel100);
         planReadFailures(id, {12, 12, 13, 13});
         ardel::hotplug::pollNow();
         f.clock.reset();
@@ -634,7 +628,7 @@ private slots:
             ShellFixture f;
             MainWindow::setProgramEndHook({});
             MainWindow& w = *f.window;
-            const int id = VirtualKeyboard::instance().plug(kArdel100);
+            const int id = VirtualKeyboard::instance().plug(ModelType::Ardel100);
             planReadFailures(id, {51});
             ardel::hotplug::pollNow();
             ModalAnswerer answer;
@@ -669,7 +663,7 @@ private slots:
     {
         ShellFixture f;
         MainWindow& w = *f.window;
-        const int id = VirtualKeyboard::instance().plug(kArdel80);
+        const int id = VirtualKeyboard::instance().plug(ModelType::Ardel80);
         auto* fw = VirtualKeyboard::instance().firmware(id);
         for (int l = 0; l < 4; ++l)
             fw->layers[l].fill('\0');

@@ -12,9 +12,6 @@
 using namespace apptest;
 
 namespace {
-
-constexpr int kArdel65 = 1;
-constexpr int kArdel100 = 8;
 constexpr int kPageLayouts = 2;
 constexpr int kPageKeyTest = 4;
 constexpr int kPageLight = 5;
@@ -50,11 +47,11 @@ private slots:
         QFETCH(int, tab);
         QFETCH(int, keyPage);
         // Two keyboards: the Key tab shows its previous and next buttons too.
-        ShellFixture f({kArdel100, kArdel65});
+        ShellFixture f({ModelType::Ardel100, ModelType::Ardel65});
         MainWindow& w = *f.window;
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel65);
         w.switchNextDevice();
-        QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));

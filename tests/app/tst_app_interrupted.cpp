@@ -19,8 +19,6 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kArdel100 = 8;
-
 // A one-frame animation of the Ardel100's screen size: an upload of a few
 // pages.
 QString smallAnimation()
@@ -48,7 +46,7 @@ void vanishAfter(int device, int k)
 // assignment of its own on layer 1 in store and keyboard.
 struct CutFixture
 {
-    explicit CutFixture(int cutAfter = 0) : shell({kArdel100}, false)
+    explicit CutFixture(int cutAfter = 0) : shell({ModelType::Ardel100}, false)
     {
         id = shell.ids.first();
         if (cutAfter > 0)
@@ -184,7 +182,7 @@ private slots:
             ardel::hotplug::pollNow();
             f.shell.drain();
             QVERIFY2(w.hasDevice(), where);
-            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+            QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
             for (const SeenDialog& seen : answer.seen)
                 QVERIFY2(!successes.contains(seen.text), where + ": " + seen.text.toUtf8());
             QCOMPARE(f.shell.readBackFailures, 0);

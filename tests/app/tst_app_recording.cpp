@@ -20,8 +20,6 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kArdel100 = 8;
-
 // XKB keycodes (evdev + 8) and the key codes they give.
 constexpr int kScanA = 38, kScanB = 56, kScanEsc = 9, kScanScrollLock = 78, kScanPause = 127;
 constexpr int kCodeA = 4, kCodeB = 5, kCodeEsc = 0x29, kCodeTab = 43;
@@ -131,7 +129,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, stillRecording);
         QFETCH(Events, stored);
-        ShellFixture f({ kArdel100 });
+        ShellFixture f({ ModelType::Ardel100 });
         MainWindow& w = *f.window;
         f.drain();
         w.show();

@@ -19,8 +19,6 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kArdel100 = 8;
-
 } // namespace
 
 class TestAppSignals : public QObject
@@ -74,7 +72,7 @@ private slots:
     // says it will close, and closes when the upload has ended.
     void aClosingSignalDuringAnUploadLetsItFinish()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         w.show();
         ardel::CloseSignals closeSignals([&w] { w.close(); });

@@ -20,8 +20,6 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kArdel80 = 5;
-
 QString databaseFile(int type)
 {
     return ardel::test::appDataDir() + QLatin1Char('/') + QString::fromUtf8(supportedModelByType(type)->database)
@@ -104,7 +102,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, moveAside);
         ShellFixture f({}, false);
-        const QString path = databaseFile(kArdel80);
+        const QString path = databaseFile(ModelType::Ardel80);
         if (kind == QLatin1String("random")) {
             QByteArray junk(8192, '\0');
             for (int i = 0; i < junk.size(); ++i)
@@ -120,7 +118,7 @@ private slots:
             writeMisshapenFile(path);
         }
         const QByteArray before = readAll(path);
-        VirtualKeyboard::instance().plug(kArdel80);
+        VirtualKeyboard::instance().plug(ModelType::Ardel80);
         ardel::hotplug::pollNow();
 
         ModalAnswerer answer({moveAside ? 1 : 0});
@@ -179,9 +177,9 @@ private slots:
         }
         ShellFixture f({}, false);
         // A store file of the model, in a data home of its own.
-        QVERIFY(ardel::test::freshStore(QString::fromUtf8(supportedModelByType(kArdel80)->database)));
+        QVERIFY(ardel::test::freshStore(QString::fromUtf8(supportedModelByType(ModelType::Ardel80)->database)));
         DeviceDB::getDBInst()->closeDB();
-        const QString path = databaseFile(kArdel80);
+        const QString path = databaseFile(ModelType::Ardel80);
         const QByteArray before = readAll(path);
 
         QProcess holder;
@@ -194,7 +192,7 @@ private slots:
             said += holder.readAllStandardOutput();
         QVERIFY2(said.contains("\nlocked\n"), said.constData());
 
-        VirtualKeyboard::instance().plug(kArdel80);
+        VirtualKeyboard::instance().plug(ModelType::Ardel80);
         ardel::hotplug::pollNow();
         ModalAnswerer answer;
         f.createWindow();
@@ -215,11 +213,11 @@ private slots:
             QSKIP("file permissions do not bind root");
         ShellFixture f({}, false);
         // A store file of the model, in a data home of its own.
-        QVERIFY(ardel::test::freshStore(QString::fromUtf8(supportedModelByType(kArdel80)->database)));
+        QVERIFY(ardel::test::freshStore(QString::fromUtf8(supportedModelByType(ModelType::Ardel80)->database)));
         DeviceDB::getDBInst()->closeDB();
-        const QString path = databaseFile(kArdel80);
+        const QString path = databaseFile(ModelType::Ardel80);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        VirtualKeyboard::instance().plug(kArdel80);
+        VirtualKeyboard::instance().plug(ModelType::Ardel80);
         ardel::hotplug::pollNow();
         ModalAnswerer answer;
         f.createWindow();
@@ -249,7 +247,7 @@ private slots:
         QFETCH(bool, folderPath);
         ShellFixture f({}, false);
         ardel::test::freshDataHome();
-        const QString path = databaseFile(kArdel80);
+        const QString path = databaseFile(ModelType::Ardel80);
         const QString folder = ardel::test::appDataDir();
         if (what == QLatin1String("file for folder")) {
             writeFile(folder, "not a folder");
@@ -260,7 +258,7 @@ private slots:
             else
                 QVERIFY(QFile::link(folder + QStringLiteral("/gone/ardel80.db"), path));
         }
-        VirtualKeyboard::instance().plug(kArdel80);
+        VirtualKeyboard::instance().plug(ModelType::Ardel80);
         ardel::hotplug::pollNow();
         ModalAnswerer answer;
         VirtualKeyboard::instance().clearLog();
@@ -277,7 +275,7 @@ private slots:
 
     void aUsableFileIsNotMentioned()
     {
-        ShellFixture f({kArdel80}, false);
+        ShellFixture f({ModelType::Ardel80}, false);
         ModalAnswerer answer;
         f.createWindow();
         QVERIFY(answer.seen.isEmpty());

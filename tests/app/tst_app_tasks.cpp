@@ -34,12 +34,6 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kArdel65 = 1;
-constexpr int kArdel75 = 3;
-constexpr int kArdel80 = 5;
-constexpr int kArdel100 = 8;
-constexpr int kArdel65V2 = 11;
-
 int rowsOfProfile1()
 {
     int n = 0;
@@ -152,7 +146,7 @@ private slots:
         QFETCH(QString, view);
         QFETCH(int, code);
         QFETCH(QList<int>, queued);
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         VirtualKeyboard::instance().clearLog();
         if (view == QLatin1String("key"))
@@ -170,7 +164,7 @@ private slots:
 
     void oneTaskPerStepInOrder()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         w.slot_keyview_task(107);
         w.slot_keyview_task(109);
@@ -199,7 +193,7 @@ private slots:
 
     void theLayerWriteUsesTheCurrentLayer()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         w.viewKey()->slot_keylayer_leftbuttondown(2);
         VirtualKeyboard::instance().clearLog();
@@ -222,7 +216,7 @@ private slots:
         w.ResetKeybardData();
         w.RestoreFactory();
         w.slot_lcdview_task(602);
-        f.plug(kArdel65);
+        f.plug(ModelType::Ardel65);
         QCOMPARE(w.taskList(), QList<int>({5, 7, 9, 11, 15, 19}));
         VirtualKeyboard::instance().clearLog();
         for (int i = 0; i < 5; ++i)
@@ -240,7 +234,7 @@ private slots:
 
     void notificationSwitchesTheMacLegends()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         const int id = f.ids.first();
         qint64 now = 5000000;
@@ -304,7 +298,7 @@ private slots:
     {
         QFETCH(QStringList, reports);
         QFETCH(bool, mac);
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         const int id = f.ids.first();
         qint64 now = 5000000;
@@ -345,7 +339,7 @@ private slots:
         QVERIFY2(ticks.load() <= 2, qPrintable(QString::number(ticks.load())));
 
         // A keyboard's arrival queues task 19, which wakes the ticker at once.
-        f.plug(kArdel65);
+        f.plug(ModelType::Ardel65);
         QCOMPARE(w.taskList(), QList<int>({19}));
         QTRY_VERIFY(w.hasDevice());
         QVERIFY(w.taskList().isEmpty());
@@ -382,7 +376,7 @@ private slots:
 
     void notificationPollKeepsItsInterval()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         QVERIFY(w.tickerRunning());
         QTRY_VERIFY(w.taskList().isEmpty());
@@ -405,7 +399,7 @@ private slots:
 
     void ticksAreCoalesced()
     {
-        ShellFixture f({kArdel65});
+        ShellFixture f({ModelType::Ardel65});
         MainWindow& w = *f.window;
         QVERIFY(w.tickerRunning());
         for (int i = 0; i < 20; ++i)
@@ -421,7 +415,7 @@ private slots:
 
     void stepsNeverNest()
     {
-        ShellFixture f({kArdel65});
+        ShellFixture f({ModelType::Ardel65});
         MainWindow& w = *f.window;
         w.slot_configview_task(501);  // reset confirmed: task 13
         w.slot_keyview_task(107);     // task 5
@@ -467,7 +461,7 @@ private slots:
         QFETCH(QString, questionTitle);
         QFETCH(QString, message);
         QFETCH(QString, title);
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         ViewTabConfig* cfg = w.viewConfig();
         const int id = f.ids.first();
@@ -477,7 +471,7 @@ private slots:
         f.drain();
         QCOMPARE(config("sleep_time"), QStringLiteral("3"));
         const int defaults =
-            ardel::layouts::defaultAssignments(ardel::layouts::layoutForModelType(kArdel100)).size();
+            ardel::layouts::defaultAssignments(ardel::layouts::layoutForModelType(ModelType::Ardel100)).size();
         QVERIFY(defaults > 0);
 
         // NO changes nothing.
@@ -547,7 +541,7 @@ private slots:
         // A removal already waiting in the queue: the confirmed reset does
         // nothing, the store keeps its assignments, and the user is told.
         QFETCH(bool, restore);
-        ShellFixture f({kArdel75});
+        ShellFixture f({ModelType::Ardel75});
         MainWindow& w = *f.window;
         w.ticker()->stopThread();
         storeAssignment(0x04, 1, 0x05);
@@ -581,11 +575,11 @@ private slots:
         // the selected one) changes nothing: the store keeps its key map.
         QFETCH(bool, restore);
         QFETCH(bool, pluggedBack);
-        ShellFixture f(pluggedBack ? QVector<int>{kArdel65, kArdel100} : QVector<int>{kArdel100});
+        ShellFixture f(pluggedBack ? QVector<int>{ModelType::Ardel65, ModelType::Ardel100} : QVector<int>{ModelType::Ardel100});
         MainWindow& w = *f.window;
         if (pluggedBack) {
             w.switchNextDevice();
-            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+            QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         }
         storeAssignment(0x04, 1, 0x05);
         ModalAnswerer yes({1});
@@ -612,11 +606,11 @@ private slots:
             // assignment.
             f.replug(f.ids.last());
             f.drain();
-            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+            QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
             QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 1), 0x05);
         } else {
             // Nor was the keyboard left behind reset in its place.
-            QCOMPARE(GData::GDataInst().m_device_type, kArdel65);
+            QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel65);
             f.drain();
         }
         QVERIFY(!commandsSent().contains(0x11));
@@ -626,7 +620,7 @@ private slots:
     {
         // The reset runs before the removal: its transfers fail, and the
         // message says so.
-        ShellFixture f({kArdel75});
+        ShellFixture f({ModelType::Ardel75});
         MainWindow& w = *f.window;
         ModalAnswerer answer;
         w.slot_configview_task(501);
@@ -648,11 +642,11 @@ private slots:
         // selected when it arrives; the Ardel65V2 comes after it.
         for (const char* action :
              {"reset", "restore", "key", "sleep", "key response", "lighting", "clock format", "macro"}) {
-            QTest::addRow("%s, arriving before", action) << QString::fromLatin1(action) << kArdel80 << false;
-            QTest::addRow("%s, arriving after", action) << QString::fromLatin1(action) << kArdel65V2 << false;
+            QTest::addRow("%s, arriving before", action) << QString::fromLatin1(action) << ModelType::Ardel80 << false;
+            QTest::addRow("%s, arriving after", action) << QString::fromLatin1(action) << ModelType::Ardel65V2 << false;
         }
-        QTest::newRow("reset, answered after the arrival") << "reset" << kArdel80 << true;
-        QTest::newRow("restore, answered after the arrival") << "restore" << kArdel80 << true;
+        QTest::newRow("reset, answered after the arrival") << "reset" << ModelType::Ardel80 << true;
+        QTest::newRow("restore, answered after the arrival") << "restore" << ModelType::Ardel80 << true;
     }
 
     void actionsDuringAnArrivalReachTheirKeyboard()
@@ -666,8 +660,8 @@ private slots:
         QFETCH(bool, answeredAfterTheArrival);
         const bool question = action == QLatin1String("reset") || action == QLatin1String("restore");
         const bool restore = action == QLatin1String("restore");
-        const bool before = arriving == kArdel80;
-        ShellFixture f({kArdel100});
+        const bool before = arriving == ModelType::Ardel80;
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         const int own = f.ids.first();
         ViewTabKey* key = w.viewKey();
@@ -678,7 +672,7 @@ private slots:
         f.drain();
         key->slot_keylayer_leftbuttondown(0);
         QVERIFY(keyMapDifferences(own).isEmpty());
-        const QStringList ownStore = storeFileRows(kArdel100);
+        const QStringList ownStore = storeFileRows(ModelType::Ardel100);
         const QByteArray ownLayers = layersOf(own);
         ardel::setDeviceSleepHook({});
         QVERIFY(w.tickerRunning());
@@ -762,7 +756,7 @@ private slots:
         QTRY_COMPARE(answer.seen.size(), messages);
         QTRY_COMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(nullptr));
         QCOMPARE(w.connectedDevices().size(), 2);
-        QCOMPARE(GData::GDataInst().m_device_type, before ? kArdel80 : kArdel100);
+        QCOMPARE(GData::GDataInst().m_device_type, before ? ModelType::Ardel80 : ModelType::Ardel100);
 
         // The arriving keyboard gets nothing of the action: at most its own
         // read-back, when it is selected.
@@ -776,14 +770,14 @@ private slots:
             QVERIFY(keyMapDifferences(other).isEmpty());
             // Selected again, the Ardel100's store is compared with it.
             w.switchNextDevice();
-            QCOMPARE(GData::GDataInst().m_device_type, kArdel100);
+            QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         }
         if (answeredAfterTheArrival) {
             // Confirmed for the Ardel100 after the Ardel80 took the selection:
             // nothing reached it, its store is as it was, and the user is told.
             QVERIFY(own_commands.isEmpty());
             QCOMPARE(layersOf(own), ownLayers);
-            QCOMPARE(storeFileRows(kArdel100), ownStore);
+            QCOMPARE(storeFileRows(ModelType::Ardel100), ownStore);
             QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 955 : 954));
             QCOMPARE(answer.seen[1].title, restore ? QStringLiteral("Factory Restore")
                                                   : QStringLiteral("Reset Keyboard"));
@@ -850,7 +844,7 @@ private slots:
         // is told the reset failed.
         QFETCH(bool, restore);
         QFETCH(QStringList, triggers);
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         const int id = f.ids.first();
         ViewTabConfig* cfg = w.viewConfig();
@@ -860,7 +854,7 @@ private slots:
         f.drain();
         w.viewKey()->execute_task(101);
         QCOMPARE(w.viewKey()->legends().value(0x04), QStringLiteral("custom"));
-        const QStringList before = storeFileRows(kArdel100);
+        const QStringList before = storeFileRows(ModelType::Ardel100);
         const QByteArray layers = layersOf(id);
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
@@ -887,7 +881,7 @@ private slots:
                                           .arg(ardel::test::appDataDir() + QStringLiteral("/ardel100-v2.db")));
         QVERIFY(commandsSent().isEmpty());
         QCOMPARE(layersOf(id), layers);
-        QCOMPARE(storeFileRows(kArdel100), before);
+        QCOMPARE(storeFileRows(ModelType::Ardel100), before);
         // The tabs show what the store still holds.
         QCOMPARE(w.viewKey()->legends().value(0x04), QStringLiteral("custom"));
         QCOMPARE(cfg->sleepTimeBox()->currentIndex(), 3);
@@ -899,9 +893,9 @@ private slots:
         // A model's device load puts its default rows in place: a store that
         // refuses new key rows keeps the rows it had, and the Key tab shows
         // them.
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         storeAssignment(0x04, 0, 0x05);
-        const QStringList before = storeFileRows(kArdel100);
+        const QStringList before = storeFileRows(ModelType::Ardel100);
         QVERIFY(rowsOfProfile1() > 100);
         f.window.reset();
         DeviceDB::getDBInst()->closeDB();
@@ -918,7 +912,7 @@ private slots:
         ModalAnswerer answer({1});
         f.createWindow();
         f.drain();
-        QCOMPARE(storeFileRows(kArdel100), before);
+        QCOMPARE(storeFileRows(ModelType::Ardel100), before);
         QVERIFY(!f.window->viewKey()->legends().isEmpty());
     }
 
@@ -939,18 +933,18 @@ private slots:
         // changes nothing, and the user is told why.
         QFETCH(bool, restore);
         QFETCH(bool, pluggedBack);
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         const int own = f.ids.first();
         storeAssignment(0x04, 1, 0x05);
-        const QStringList ownStore = storeFileRows(kArdel100);
+        const QStringList ownStore = storeFileRows(ModelType::Ardel100);
         ardel::setDeviceSleepHook({});
         ModalAnswerer answer({1});
         answer.holdPolls = 100;
         answer.onOpen = [&](QDialog*) {
             if (answer.seen.size() != 1)
                 return;
-            f.plug(kArdel65V2);
+            f.plug(ModelType::Ardel65V2);
             QTimer::singleShot(200, [&]() {
                 f.unplug(own);
                 if (pluggedBack)
@@ -972,14 +966,14 @@ private slots:
         QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 953 : 952));
         QTRY_VERIFY_WITH_TIMEOUT(!w.arrivalWaiting() && w.taskList().isEmpty(), 10000);
         QVERIFY(!commandsSent().contains(0x11));
-        QCOMPARE(storeFileRows(kArdel100), ownStore);
+        QCOMPARE(storeFileRows(ModelType::Ardel100), ownStore);
     }
 
     void aQuestionStaysAboveTheWindowAnArrivalRaises()
     {
         // An arrival raises the main window; an open question stays the
         // active window above it.
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -988,7 +982,7 @@ private slots:
         no.holdPolls = 20;
         no.onOpen = [&](QDialog* dialog) {
             QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog));
-            f.plug(kArdel65V2);
+            f.plug(ModelType::Ardel65V2);
             QTRY_COMPARE(w.connectedDevices().size(), 2);
             activeAfterTheArrival = QApplication::activeWindow();
         };
@@ -1002,9 +996,9 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("rows");
-        QTest::newRow("Ardel65") << kArdel65 << false;
-        QTest::newRow("Ardel75") << kArdel75 << false;
-        QTest::newRow("Ardel100") << kArdel100 << true;
+        QTest::newRow("Ardel65") << ModelType::Ardel65 << false;
+        QTest::newRow("Ardel75") << ModelType::Ardel75 << false;
+        QTest::newRow("Ardel100") << ModelType::Ardel100 << true;
     }
 
     void configRows()
@@ -1023,7 +1017,7 @@ private slots:
 
     void configSettings()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         ViewTabConfig* cfg = w.viewConfig();
         // Filled from the seed values 1 and 2 without storing or reporting.
@@ -1053,7 +1047,7 @@ private slots:
 
     void configSettingWithoutItsRowIsStored()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         QSqlQuery q;
         QVERIFY(q.exec(QStringLiteral("DELETE FROM t_configdata WHERE key = 'sleep_time'")));
@@ -1068,7 +1062,7 @@ private slots:
     {
         // The store stops taking changes (as a read-only file does): the box
         // goes back to what the store holds and nothing is sent.
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         ViewTabConfig* cfg = w.viewConfig();
         {
@@ -1100,7 +1094,7 @@ private slots:
     {
         QFETCH(bool, fromLcdTab);
         QFETCH(QVector<int>, commands);
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         QVERIFY(QSqlQuery().exec(QStringLiteral("ALTER TABLE t_configdata RENAME TO t_configdata_kept")));
         VirtualKeyboard::instance().clearLog();
@@ -1120,7 +1114,7 @@ private slots:
 
     void uploadHoldsTheQueueBack()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         w.slot_lcdview_task(603);
         QVERIFY(w.uploadInProgress());
@@ -1133,7 +1127,7 @@ private slots:
         QVERIFY(!w.viewLcd()->isEnabled());
 
         // An arrival during the upload waits.
-        f.plug(kArdel65);
+        f.plug(ModelType::Ardel65);
         w.slot_keyview_task(107);
         QCOMPARE(w.taskList(), QList<int>({19, 5}));
         w.run();
@@ -1156,7 +1150,7 @@ private slots:
     {
         // The arrival's timer fires while an upload runs: its enumeration
         // (which closes every interface) waits for the upload's end.
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         w.ticker()->stopThread();  // the test takes the steps itself
         ardel::setDeviceSleepHook({});
@@ -1167,7 +1161,7 @@ private slots:
             if (!slowed->exchange(true))
                 QThread::msleep(3000);
         });
-        f.plug(kArdel65);
+        f.plug(ModelType::Ardel65);
         w.run();
         QVERIFY(w.arrivalWaiting());
         w.slot_lcdview_task(603);
@@ -1183,7 +1177,7 @@ private slots:
 
     void progressReachesTheDialog()
     {
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         w.slot_lcddata_task(40);  // no dialog: ignored
         w.slot_lcdview_task(603);
@@ -1208,7 +1202,7 @@ private slots:
         // A GIF that cannot be read: the upload ends as a failed rendering
         // does, with progress 100 and no page sent; the worker's end gives
         // the tabs back.
-        ShellFixture f({kArdel100});
+        ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         w.viewLcd()->PlayGIF(QStringLiteral("/nonexistent/missing.gif"));
         QSignalSpy progress(&w, SIGNAL(signal_lcddata_task(int)));

@@ -19,9 +19,6 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kArdel65 = 1;
-constexpr int kArdel100 = 8;
-
 // Text numbers written out where the code asks for a text: the literals
 // inside GetLan(...) and lan(...) calls (both sides of a choice, the base of
 // a run such as 743 + i) and the constant lists of text numbers (k...Texts[]).
@@ -223,10 +220,10 @@ private slots:
         {
             ShellFixture f;
             MainWindow& w = *f.window;
-            const int ardel100 = f.plug(kArdel100);
+            const int ardel100 = f.plug(ModelType::Ardel100);
             f.drain();
             QVERIFY(w.hasDevice());
-            f.plug(kArdel65);
+            f.plug(ModelType::Ardel65);
             f.drain();
             w.slot_keyview_task(104);
             w.slot_keyview_task(103);

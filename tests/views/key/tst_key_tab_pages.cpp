@@ -3,6 +3,7 @@
 // what the keyboard receives (or that nothing is sent).
 
 #include "TestMain.h"
+#include "device/SupportedModels.h"
 
 #include <QApplication>
 #include <QFile>
@@ -1219,7 +1220,7 @@ void TestKeyTabPages::colourSentOncePerChange()
     QFETCH(QStringList, steps);
     QFETCH(int, reports);
     QFETCH(QVector<int>, rgb);
-    Window w(kArdel80);
+    Window w(ModelType::Ardel80);
     MainWindow& window = *w.window;
     window.show();
     window.activateWindow();

@@ -198,7 +198,7 @@ private slots:
 
         // Imported through the tab: the store and the row keep the name.
         {
-            LcdView v(kArdel100, QStringLiteral("ardel100"));
+            LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
             const QString source = gif(name);
             v.chooseOnImport(source);
             QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
@@ -565,7 +565,7 @@ private slots:
         // for good. This pipe is served a whole GIF, so that such a tab
         // imports and plays it instead of hanging the test.
         QFETCH(QString, kind);
-        LcdView v(kArdel100, QStringLiteral("ardel100"));
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
         const QString folder = v.view->importFolder();
         QVERIFY(QDir().mkpath(folder));
         // In the model's own folder, where a stored row may name it.
