@@ -220,6 +220,27 @@ inline QStringList keyMapDifferences(int device)
     return out;
 }
 
+// Stores one more key press (down, then up, of `code`) at `index` in the
+// first macro of the selected model's store, as a recording saved would.
+inline void storeKeyPressInFirstMacro(int code, int index)
+{
+    DeviceDB* db = DeviceDB::getDBInst();
+    QVector<MacroInfo*> macros;
+    QVERIFY(db->QueryAllMacroData(macros) > 0);
+    const qint64 macro = macros.first()->macro_id;
+    qDeleteAll(macros);
+    RecordInfo down;
+    down.macro_id = macro;
+    down.type = 2;
+    down.value = code;
+    down.record_index = index;
+    RecordInfo up = down;
+    up.type = 3;
+    up.record_index = index + 1;
+    QVERIFY(db->InsertMacroRecord(down) > 0);
+    QVERIFY(db->InsertMacroRecord(up) > 0);
+}
+
 // Where the store of the selected model and a keyboard disagree on what
 // cannot be read back (none: they agree), each as a short text:
 // - "macros": the macro memory, once the keyboard has been sent one, against

@@ -110,21 +110,7 @@ class TestAppInterrupted : public QObject
             w.viewConfig()->slot_click_restore_factory();
         } else if (sequence == QLatin1String("macro write")) {
             // One more key press in the first macro.
-            DeviceDB* db = DeviceDB::getDBInst();
-            QVector<MacroInfo*> macros;
-            QVERIFY(db->QueryAllMacroData(macros) > 0);
-            const qint64 macro = macros.first()->macro_id;
-            qDeleteAll(macros);
-            RecordInfo down;
-            down.macro_id = macro;
-            down.type = 2;
-            down.value = value;
-            down.record_index = 2 * run;
-            RecordInfo up = down;
-            up.type = 3;
-            up.record_index = 2 * run + 1;
-            QVERIFY(db->InsertMacroRecord(down) > 0);
-            QVERIFY(db->InsertMacroRecord(up) > 0);
+            storeKeyPressInFirstMacro(value, 2 * run);
             w.slot_macroview_task(201);
         } else if (sequence == QLatin1String("lighting")) {
             // Another mode, and another colour, each time.

@@ -733,20 +733,7 @@ private slots:
                 QVERIFY(db->storeConfigData(1, QStringLiteral("time_mode"), QStringLiteral("1")));
                 w.slot_lcdview_task(602);
             } else {
-                QVector<MacroInfo*> macros;
-                QVERIFY(db->QueryAllMacroData(macros) > 0);
-                const qint64 macro = macros.first()->macro_id;
-                qDeleteAll(macros);
-                RecordInfo down;
-                down.macro_id = macro;
-                down.type = 2;
-                down.value = 0x04;
-                down.desc = QStringLiteral("A");
-                RecordInfo up = down;
-                up.type = 3;
-                up.record_index = 1;
-                QVERIFY(db->InsertMacroRecord(down) > 0);
-                QVERIFY(db->InsertMacroRecord(up) > 0);
+                storeKeyPressInFirstMacro(0x04, 0);
                 w.slot_macroview_task(201);
             }
             QVERIFY(w.arrivalWaiting());
