@@ -60,6 +60,20 @@ QString listed(const QList<int>& numbers)
 class TestAppTexts : public QObject
 {
     Q_OBJECT
+
+    // One row for each language.
+    static void languageRows()
+    {
+        QTest::addColumn<int>("lcid");
+        QTest::newRow("English") << 1033;
+        QTest::newRow("Chinese") << 2052;
+    }
+
+    // The room `text` takes in `label`'s font and width.
+    static QRect textNeeds(const QLabel* label, const QString& text, int flags)
+    {
+        return QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 10000), flags, text);
+    }
 private slots:
     void literalNumbersAreInBothTables()
     {
@@ -73,12 +87,7 @@ private slots:
 
     // The connecting page's second line is longer than one line in both
     // languages: it wraps and fits within its label.
-    void connectingTextFitsItsLabel_data()
-    {
-        QTest::addColumn<int>("lcid");
-        QTest::newRow("English") << 1033;
-        QTest::newRow("Chinese") << 2052;
-    }
+    void connectingTextFitsItsLabel_data() { languageRows(); }
 
     void connectingTextFitsItsLabel()
     {
@@ -98,8 +107,7 @@ private slots:
                     line = label;
             QVERIFY(line);
             QVERIFY(line->wordWrap());
-            const QRect needed = QFontMetrics(line->font()).boundingRect(
-                QRect(0, 0, line->width(), 10000), Qt::AlignCenter | Qt::TextWordWrap, text);
+            const QRect needed = textNeeds(line, text, Qt::AlignCenter | Qt::TextWordWrap);
             QVERIFY2(needed.width() <= line->width() && needed.height() <= line->height(),
                      qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(needed.width()).arg(needed.height())
                                     .arg(line->width()).arg(line->height())));
@@ -113,12 +121,7 @@ private slots:
 
     // The page of a keyboard this user may not open: every text fits its
     // label (the third, the rule's installed path and the steps, on two lines).
-    void accessMissingTextsFitTheirLabels_data()
-    {
-        QTest::addColumn<int>("lcid");
-        QTest::newRow("English") << 1033;
-        QTest::newRow("Chinese") << 2052;
-    }
+    void accessMissingTextsFitTheirLabels_data() { languageRows(); }
 
     void accessMissingTextsFitTheirLabels()
     {
@@ -139,8 +142,7 @@ private slots:
                 if (text.isEmpty() || label->isHidden())
                     continue;
                 ++shown;
-                const QRect needed = QFontMetrics(label->font()).boundingRect(
-                    QRect(0, 0, label->width(), 10000), Qt::AlignCenter, text);
+                const QRect needed = textNeeds(label, text, Qt::AlignCenter);
                 // The headline's big font is taller than its box, as on every
                 // page: only its width counts.
                 const bool heightFits = needed.height() <= label->height() || label->text() == g.GetLan(1282);

@@ -81,6 +81,15 @@ public:
 
     ViewTabKey& view() { return *window->viewKey(); }
 
+    // Shows the window and waits until it is the active one (its edits and
+    // the key tester take keys only then).
+    bool showActive()
+    {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
     bool settle()
     {
         QTest::qWait(20);
@@ -1167,10 +1176,7 @@ void TestKeyTabPages::typedColourValues()
     QFETCH(QStringList, shown);
     QFETCH(QVector<int>, rgb);
     Window w(ModelType::Ardel80);
-    MainWindow& window = *w.window;
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(w.showActive());
     ViewTabKey& v = w.view();
     w.page(4);
     clickButton(v.colorfulSwitch());
@@ -1221,10 +1227,7 @@ void TestKeyTabPages::colourSentOncePerChange()
     QFETCH(int, reports);
     QFETCH(QVector<int>, rgb);
     Window w(ModelType::Ardel80);
-    MainWindow& window = *w.window;
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(w.showActive());
     ViewTabKey& v = w.view();
     w.page(4);
     clickButton(v.colorfulSwitch());
@@ -1310,10 +1313,7 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
 void TestKeyTabPages::focusStaysWithTheTester()
 {
     Window w(ModelType::Ardel80);
-    MainWindow& window = *w.window;
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(w.showActive());
     w.page(3);
     KeyboardTestCtrl* board = w.view().keyTest();
     QVERIFY(board->isVisible());
@@ -1324,12 +1324,12 @@ void TestKeyTabPages::focusStaysWithTheTester()
     for (int i = 0; i < 3; ++i)
         systemTap(Qt::Key_Tab, 15 + 8);
     systemTap(Qt::Key_Space, 57 + 8, Qt::NoModifier, " ");
-    QVERIFY(window.isVisible());
+    QVERIFY(w.window->isVisible());
     QCOMPARE(QApplication::focusWidget(), &w.view());
     // Alt alone must not hand the focus to a menu bar.
     systemTap(Qt::Key_Alt, 56 + 8, Qt::AltModifier);
     systemTap(Qt::Key_A, 30 + 8, Qt::NoModifier, "a");
-    QVERIFY(window.isVisible());
+    QVERIFY(w.window->isVisible());
     QCOMPARE(QApplication::focusWidget(), &w.view());
     for (int code : { 43, 44, 162, 4 })
         QVERIFY2(board->itemByCode(code)->tested, qPrintable(QString::number(code)));
