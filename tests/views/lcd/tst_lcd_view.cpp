@@ -17,7 +17,9 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "../../app/AppTestUtil.h"
 #include "../../device/ScreenTestUtil.h"
@@ -480,10 +482,24 @@ private slots:
             QVERIFY(QFile::link(victim, copy));
         else if (planted == QLatin1String("dangling"))
             QVERIFY(QFile::link(nowhere, copy));
-        else if (planted == QLatin1String("fifo"))
+        // The pipe's read end is held open from here on: a write through the
+        // pipe then shows as bytes in it instead of hanging the test.
+        struct Reader
+        {
+            int fd = -1;
+            ~Reader()
+            {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        } reader;
+        if (planted == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(copy).constData(), 0600), 0);
-        else
+            reader.fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(reader.fd >= 0);
+        } else if (planted != QLatin1String("link") && planted != QLatin1String("dangling")) {
             QVERIFY(QDir().mkpath(copy));
+        }
         if (planted == QLatin1String("fulldir"))
             writeBytes(copy + QStringLiteral("/inside"), QByteArray("keep me"));
 
@@ -492,6 +508,10 @@ private slots:
         apptest::ModalAnswerer answer;
         QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
 
+        if (reader.fd >= 0) {
+            char buffer[4096];
+            QCOMPARE(::read(reader.fd, buffer, sizeof buffer), ssize_t(0));
+        }
         QCOMPARE(contents(victim), QByteArray("keep me"));
         QVERIFY(!QFileInfo::exists(nowhere));
         QVERIFY(QDir(folder).entryList({ QStringLiteral(".import-*") }, QDir::Files | QDir::Hidden).isEmpty());
