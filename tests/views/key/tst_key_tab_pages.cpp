@@ -296,6 +296,8 @@ SaveDialogRun saveThroughDialog(Window& w, const QString& typed, QMessageBox::St
     SaveDialogRun run;
     ViewTabKey::setFileChooser({});
     w.page(2);
+    // This test answers the file dialog and its question itself.
+    const ardel::test::DialogsExpected expected;
     QTimer user;
     int ticks = 0;
     QObject::connect(&user, &QTimer::timeout, [&]() {
