@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QLabel>
-#include <QMap>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSettings>
@@ -48,6 +47,20 @@ constexpr quint64 kNotifyIntervalMs = 300;
 // More than the HID backend queues for one interface (32).
 constexpr int kNotifyReportsPerPoll = 64;
 constexpr qint64 kStampRange = qint64(1) << 24;
+
+// What the program keeps on a keyboard besides its key map, and the task
+// that sends each part from the store.
+struct PartTask
+{
+    int part;
+    int task;
+};
+constexpr PartTask kPartTasks[] = {
+    {MainWindow::PartMacros, TaskCode::MacroData},
+    {MainWindow::PartLighting, TaskCode::LightMode},
+    {MainWindow::PartSettings, TaskCode::KeyboardData},
+    {MainWindow::PartClock, TaskCode::TimeSync},
+};
 
 MainWindow::WallClock& wallClock()
 {
@@ -777,20 +790,15 @@ void MainWindow::dropTask(const QueuedTask& task)
         // A change already stored for that keyboard never reached it: at the
         // model's next selection its key map is read back and the rest is
         // sent from the store.
-        switch (task.code) {
-        case TaskCode::KeyCustomData:
+        // A layout load writes the macros and the key map.
+        if (task.code == TaskCode::KeyCustomData || task.code == TaskCode::LoadLayout) {
             m_unsynced_models.insert(model);
             tellNotSent(model);
-            break;
-        case TaskCode::LoadLayout:
-            m_unsynced_models.insert(model);
-            noteWrite(model, PartMacros, false);
-            break;
-        case TaskCode::MacroData: noteWrite(model, PartMacros, false); break;
-        case TaskCode::LightMode: noteWrite(model, PartLighting, false); break;
-        case TaskCode::KeyboardData: noteWrite(model, PartSettings, false); break;
-        case TaskCode::TimeSync: noteWrite(model, PartClock, false); break;
-        default: break;
+        }
+        const int parts = task.code == TaskCode::LoadLayout ? int(PartMacros) : 0;
+        for (const PartTask& p : kPartTasks) {
+            if (p.task == task.code || (parts & p.part))
+                noteWrite(model, p.part, false);
         }
         return;
     }
@@ -836,14 +844,10 @@ void MainWindow::queueUnsentWrites(int model)
 {
     m_not_sent_told.remove(model);
     const int parts = m_unsent_parts.value(model);
-    if (parts & PartMacros)
-        queueTask(TaskCode::MacroData);
-    if (parts & PartLighting)
-        queueTask(TaskCode::LightMode);
-    if (parts & PartSettings)
-        queueTask(TaskCode::KeyboardData);
-    if (parts & PartClock)
-        queueTask(TaskCode::TimeSync);
+    for (const PartTask& p : kPartTasks) {
+        if (parts & p.part)
+            queueTask(p.task);
+    }
 }
 
 void MainWindow::restTicker(int ms)
@@ -924,52 +928,49 @@ bool MainWindow::keyboardStillConnected() const
 // gets nothing, and the user is told.
 void MainWindow::ResetKeybardData()
 {
-    if (!m_has_device)
-        return;
-    if (!keyboardStillConnected()) {
-        GData& g = GData::GDataInst();
-        showMessage(g.GetLan(952), g.GetLan(410));
-        return;
-    }
-    queueTask(TaskCode::ResetKeyboard);
+    queueFactoryReset(false);
 }
 
 void MainWindow::RestoreFactory()
 {
+    queueFactoryReset(true);
+}
+
+void MainWindow::queueFactoryReset(bool restore)
+{
     if (!m_has_device)
         return;
     if (!keyboardStillConnected()) {
         GData& g = GData::GDataInst();
-        showMessage(g.GetLan(953), g.GetLan(411));
+        showMessage(g.GetLan(restore ? 953 : 952), g.GetLan(restore ? 411 : 410));
         return;
     }
-    queueTask(TaskCode::RestoreFactory);
+    queueTask(restore ? TaskCode::RestoreFactory : TaskCode::ResetKeyboard);
 }
 
 void MainWindow::trd_ResetKeyboard()
 {
-    GData& g = GData::GDataInst();
-    // Defaults that could not be stored are never sent: the keyboard would
-    // get layers of filler.
-    const bool stored = storeFactoryKeyMap(false);
-    bool done = false;
-    if (stored) {
-        done = ResetCustomMacroData();
-        noteKeyMapWrite(done, false);
-    }
-    showMessage(done ? g.GetLan(950) : factoryFailureText(false, !stored), g.GetLan(410));
+    carryOutFactoryReset(false);
 }
 
 void MainWindow::trd_RestoreFactory()
 {
+    carryOutFactoryReset(true);
+}
+
+void MainWindow::carryOutFactoryReset(bool restore)
+{
     GData& g = GData::GDataInst();
-    const bool stored = storeFactoryKeyMap(true);
+    // Defaults that could not be stored are never sent: the keyboard would
+    // get layers of filler.
+    const bool stored = storeFactoryKeyMap(restore);
     bool done = false;
     if (stored) {
         done = ResetCustomMacroData();
         noteKeyMapWrite(done, false);
     }
-    showMessage(done ? g.GetLan(951) : factoryFailureText(true, !stored), g.GetLan(411));
+    const QString text = done ? g.GetLan(restore ? 951 : 950) : factoryFailureText(restore, !stored);
+    showMessage(text, g.GetLan(restore ? 411 : 410));
 }
 
 QString MainWindow::factoryFailureText(bool restore, bool storeRefused) const

@@ -125,6 +125,11 @@ public:
     using ProgramEnd = std::function<void()>;
     static void setProgramEndHook(ProgramEnd end);
 
+    // What the program keeps on a keyboard besides its key map; none of it
+    // can be read back, so what did not reach the keyboard is sent again
+    // from the store.
+    enum StoredPart { PartMacros = 1, PartLighting = 2, PartSettings = 4, PartClock = 8 };
+
     // ---- state, for the program's own checks
     QList<int> taskList() const;
     bool hasDevice() const { return m_has_device; }
@@ -227,6 +232,12 @@ private:
     // storeFactoryKeyMap with the model's defaults); the views show what the
     // store holds afterwards. Whether it was stored.
     bool storeFactoryKeyMap(bool restore);
+    // A confirmed reset (`restore` false) or factory restore: queued for the
+    // selected keyboard, or told as not done when its removal is waiting.
+    void queueFactoryReset(bool restore);
+    // The task of a reset or restore: the store change, the layers sent, and
+    // the message of how it went.
+    void carryOutFactoryReset(bool restore);
     // The message of a reset or restore that failed: the store's path when
     // the store refused the change, otherwise the keyboard's advice.
     QString factoryFailureText(bool restore, bool storeRefused) const;
@@ -234,10 +245,6 @@ private:
     // may differ, and the model is read back when it is next selected; the
     // user is told once (`tell`).
     void noteKeyMapWrite(bool complete, bool tell = true);
-    // What the program keeps on a keyboard besides its key map; none of it
-    // can be read back, so what did not reach the keyboard is sent again
-    // from the store.
-    enum StoredPart { PartMacros = 1, PartLighting = 2, PartSettings = 4, PartClock = 8 };
     // After a write of `parts` to `model`'s keyboard: when it did not
     // complete, those parts are sent again at the model's next selection and
     // the user is told once; a complete one needs nothing more.

@@ -256,6 +256,9 @@ private:
     void setColorEdits(const QColor& color);
     // The colour in the edits and on the wheel.
     void showColour(const QColor& color);
+    // The current mode's stored colour (opaque); false when the store has
+    // no row for the mode or cannot be read.
+    bool storedColour(QColor& colour) const;
     // The current mode's stored colour in the edits and on the wheel.
     void showStoredColour();
     // The model name in its box, in a smaller size when the box's own

@@ -242,13 +242,22 @@ void ViewTabKey::showColour(const QColor& color)
     m_palette->SetSelectColor(color);
 }
 
-void ViewTabKey::showStoredColour()
+bool ViewTabKey::storedColour(QColor& colour) const
 {
     LightInfo info;
     if (!DeviceDB::getDBInst()->GetLightModeData(kStoreProfile, m_cur_lightmode, info) || info.light_id == 0)
-        return;
+        return false;
     // The keyboard gets red, green and blue; the alpha byte is not sent.
-    showColour(QColor::fromRgb(QRgb(info.color_value)));
+    colour = QColor::fromRgb(QRgb(info.color_value));
+    colour.setAlpha(255);
+    return true;
+}
+
+void ViewTabKey::showStoredColour()
+{
+    QColor colour;
+    if (storedColour(colour))
+        showColour(colour);
 }
 
 void ViewTabKey::slot_light_palette_change_color(QColor clr)
@@ -317,9 +326,8 @@ void ViewTabKey::SetLightColorValue(QColor color)
     // The colour the mode has already is no change: an edit confirmed with
     // Enter finishes again when it is left, and a wheel click may end on
     // the colour it started from.
-    LightInfo stored;
-    if (DeviceDB::getDBInst()->GetLightModeData(kStoreProfile, m_cur_lightmode, stored) && stored.light_id != 0
-        && (stored.color_value & 0xFFFFFFu) == (value & 0xFFFFFFu))
+    QColor stored;
+    if (storedColour(stored) && (stored.rgb() & 0xFFFFFFu) == (value & 0xFFFFFFu))
         return;
     storeLightMode([value](LightInfo& info) { info.color_value = value; });
 }
