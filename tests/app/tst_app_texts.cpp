@@ -69,6 +69,18 @@ class TestAppTexts : public QObject
         QTest::newRow("Chinese") << 2052;
     }
 
+    // The program's fonts, and `lcid` as the language while it exists.
+    struct InLanguage
+    {
+        explicit InLanguage(int lcid) : before(GData::GDataInst().m_lcid)
+        {
+            ardel::registerFonts();
+            GData::GDataInst().SetLanguageLCID(lcid);
+        }
+        ~InLanguage() { GData::GDataInst().SetLanguageLCID(before ? before : 1033); }
+        const int before;
+    };
+
     // The room `text` takes in `label`'s font and width.
     static QRect textNeeds(const QLabel* label, const QString& text, int flags)
     {
@@ -92,11 +104,9 @@ private slots:
     void connectingTextFitsItsLabel()
     {
         QFETCH(int, lcid);
-        ardel::registerFonts();
         GData& g = GData::GDataInst();
-        const int before = g.m_lcid;
-        g.SetLanguageLCID(lcid);
         {
+            const InLanguage language(lcid);
             ViewConnect page;
             page.setConnecting();
             const QString text = g.GetLan(1209);
@@ -116,7 +126,6 @@ private slots:
             QVERIFY(!line->wordWrap());
             QCOMPARE(line->height(), 36);
         }
-        g.SetLanguageLCID(before ? before : 1033);
     }
 
     // The page of a keyboard this user may not open: every text fits its
@@ -126,11 +135,9 @@ private slots:
     void accessMissingTextsFitTheirLabels()
     {
         QFETCH(int, lcid);
-        ardel::registerFonts();
         GData& g = GData::GDataInst();
-        const int before = g.m_lcid;
-        g.SetLanguageLCID(lcid);
         {
+            const InLanguage language(lcid);
             ViewConnect page;
             page.setAccessMissing();
             QCOMPARE(page.titleText(), g.GetLan(1282));
@@ -152,7 +159,6 @@ private slots:
             }
             QCOMPARE(shown, 3);
         }
-        g.SetLanguageLCID(before ? before : 1033);
     }
 
     // The program's own messages, with the longest things they name, fit the
@@ -192,14 +198,13 @@ private slots:
         QFETCH(int, lcid);
         QFETCH(int, number);
         QFETCH(QStringList, args);
-        ardel::registerFonts();
-        GData& g = GData::GDataInst();
-        const int before = g.m_lcid;
-        g.SetLanguageLCID(lcid);
-        QString text = g.GetLan(number);
+        QString text;
+        {
+            const InLanguage language(lcid);
+            text = GData::GDataInst().GetLan(number);
+        }
         for (const QString& arg : qAsConst(args))
             text = text.arg(arg);
-        g.SetLanguageLCID(before ? before : 1033);
         QVERIFY(!text.isEmpty());
 
         UIMessageBox box;

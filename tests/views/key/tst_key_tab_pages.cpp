@@ -264,6 +264,13 @@ void clickButton(QWidget* button)
     click(button, button->rect().center());
 }
 
+// The LIGHT page with Random Color off: the colour edits and the wheel show.
+void showColourControls(Window& w)
+{
+    w.page(4);
+    clickButton(w.view().colorfulSwitch());
+}
+
 void loadFile(Window& w, const QString& path)
 {
     ViewTabKey::setFileChooser([path](QWidget*, bool save) { return save ? QString() : path; });
@@ -1180,8 +1187,7 @@ void TestKeyTabPages::typedColourValues()
     Window w(ModelType::Ardel80);
     QVERIFY(w.showActive());
     ViewTabKey& v = w.view();
-    w.page(4);
-    clickButton(v.colorfulSwitch());
+    showColourControls(w);
     MEdit* edits[] = { v.redEdit(), v.greenEdit(), v.blueEdit() };
     auto editOf = [&](QChar letter) { return edits[QStringLiteral("RGB").indexOf(letter)]; };
     for (const QString& step : steps) {
@@ -1231,8 +1237,7 @@ void TestKeyTabPages::colourSentOncePerChange()
     Window w(ModelType::Ardel80);
     QVERIFY(w.showActive());
     ViewTabKey& v = w.view();
-    w.page(4);
-    clickButton(v.colorfulSwitch());
+    showColourControls(w);
     QVERIFY(w.settle());
     VirtualKeyboard::instance().clearLog();
     MEdit* edits[] = { v.redEdit(), v.greenEdit(), v.blueEdit() };
@@ -1272,8 +1277,7 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
 {
     Window w(ModelType::Ardel80);
     ViewTabKey& v = w.view();
-    w.page(4);
-    clickButton(v.colorfulSwitch());
+    showColourControls(w);
     QVERIFY(w.settle());
     VirtualKeyboard::instance().clearLog();
     w.spy->clear();
