@@ -1281,17 +1281,21 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
     QVERIFY(w.settle());
     VirtualKeyboard::instance().clearLog();
     w.spy->clear();
-    // A store that refuses the write: no 109, and the control shows the
-    // stored value again.
+    // A store that refuses the write: no 109, the control shows the stored
+    // value again, and each refused write is told once, with the file.
+    const QString told = storeRefusedMessage("ardel80");
+    ardel::test::MessageAnswerer answer;
     QSqlQuery q;
     QVERIFY(q.exec("CREATE TRIGGER refuse BEFORE UPDATE ON t_light_data BEGIN SELECT RAISE(ABORT, 'no'); END"));
     wheel(v.brightnessSlider(), -120);
     QCOMPARE(v.brightnessSlider()->getProcess(), 5);
+    QCOMPARE(answer.texts, QStringList{ told });
     clickButton(v.colorfulSwitch());
     QVERIFY(!v.colorfulSwitch()->m_checked);
     QVERIFY(!v.colourWheel()->isHidden());
     clickButton(v.swatch(3));
     QCOMPARE(w.spy->count(), 0);
+    QCOMPARE(answer.texts, QStringList({ told, told, told }));
     QVERIFY(q.exec("DROP TRIGGER refuse"));
 
     // The effect choice needs the store too. A store that clears the old
@@ -1303,12 +1307,15 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
     QCOMPARE(v.lightEffectCombo()->currentText(), QString("Wave"));
     QCOMPARE(DeviceDB::getDBInst()->GetCurSelLightMode(1), 1);
     QCOMPARE(w.spy->count(), 0);
+    QCOMPARE(answer.texts.size(), 4);
     QVERIFY(q.exec("DROP TRIGGER refuse_select"));
 
-    // A mode without a row stores nothing and sends nothing.
+    // A mode without a row stores nothing and sends nothing: nothing was
+    // refused, so nothing is told.
     QVERIFY(q.exec("DELETE FROM t_light_data WHERE mode = 1"));
     wheel(v.speedSlider(), 120);
     QCOMPARE(w.spy->count(), 0);
+    QCOMPARE(answer.texts.size(), 4);
     QVERIFY(w.settle());
     QCOMPARE(w.sends(), 0);
 }
