@@ -422,6 +422,7 @@ private slots:
     void colourSentOncePerChange_data();
     void colourSentOncePerChange();
     void refusedLightingWritesSendNothing();
+    void lightingModesAreSeededAllOrNone();
 
     void focusStaysWithTheTester();
 };
@@ -1318,6 +1319,32 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
     QCOMPARE(answer.texts.size(), 4);
     QVERIFY(w.settle());
     QCOMPARE(w.sends(), 0);
+}
+
+void TestKeyTabPages::lightingModesAreSeededAllOrNone()
+{
+    // A profile without lighting modes gets its six: a store that refuses
+    // the fourth keeps none of them, and the user is told once.
+    Window w(ModelType::Ardel80);
+    ViewTabKey& v = w.view();
+    QSqlQuery q;
+    QVERIFY(q.exec("DELETE FROM t_light_data"));
+    QVERIFY(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON t_light_data WHEN NEW.mode = 4 "
+                   "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    {
+        ardel::test::MessageAnswerer answer;
+        v.LoadLightModeData();
+        QCOMPARE(answer.texts, QStringList{ storeRefusedMessage("ardel80") });
+    }
+    QCOMPARE(DeviceDB::getDBInst()->GetLightModeCount(1), 0);
+    QCOMPARE(v.lightEffectCombo()->count(), 0);
+    QVERIFY(q.exec("DROP TRIGGER refuse"));
+
+    // Taken the next time, all six, the first one selected.
+    v.LoadLightModeData();
+    QCOMPARE(DeviceDB::getDBInst()->GetLightModeCount(1), 6);
+    QCOMPARE(DeviceDB::getDBInst()->GetCurSelLightMode(1), 1);
+    QCOMPARE(v.lightEffectCombo()->count(), 6);
 }
 
 // ---------------------------------------------------------------------------
