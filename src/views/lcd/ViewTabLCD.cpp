@@ -27,8 +27,8 @@
 #include "widgets/GData.h"
 #include "widgets/GIFPlayCtrl.h"
 #include "widgets/MButton.h"
-#include "widgets/TaskCodes.h"
 #include "widgets/StoreMessage.h"
+#include "widgets/TaskCodes.h"
 #include "widgets/UIMessageBox.h"
 
 namespace {
