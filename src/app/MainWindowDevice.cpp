@@ -17,9 +17,13 @@
 #include "device/DeviceSequences.h"
 #include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
+#include "widgets/StoreMessage.h"
 #include "widgets/UIMessageBox.h"
 
 namespace {
+
+constexpr int kTextStoreTitle = 1230;
+constexpr int kTextKeyMapNotStored = 1301;
 
 MainWindow::ProgramEnd& programEnd()
 {
@@ -58,10 +62,14 @@ void MainWindow::GetDefaultKeyLayout()
     // A keyboard unplugged during the read-back is not synchronised: the
     // next selection of its model reads it back again. Its removal comes as
     // any removal does.
-    if (result == DeviceSequences::ReadBack::Gone)
+    // One whose key map the store refused is not either: the store keeps
+    // the key map it had, which the Key tab shows, and the user is told.
+    if (result == DeviceSequences::ReadBack::Gone || result == DeviceSequences::ReadBack::NotStored)
         m_unsynced_models.insert(model);
     else
         m_unsynced_models.remove(model);
+    if (result == DeviceSequences::ReadBack::NotStored)
+        showMessage(ardel::storeRefusedText(kTextKeyMapNotStored), GData::GDataInst().GetLan(kTextStoreTitle));
     if (result == DeviceSequences::ReadBack::Failed) {
         QMessageBox::information(this, QStringLiteral("data synchronization"),
                                  QStringLiteral("Data synchronization failed, please reopen the software"),

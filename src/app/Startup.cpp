@@ -80,16 +80,6 @@ void centreOnPrimaryScreen(QWidget& window)
                 area.y() + (area.height() - window.height()) / 2);
 }
 
-QString shownPath(const QString& path)
-{
-    const QString home = QDir::homePath();
-    QString shown = path;
-    if (!home.isEmpty() && home != QLatin1String("/")
-        && (shown == home || shown.startsWith(home + QLatin1Char('/'))))
-        shown = QLatin1Char('~') + shown.mid(home.size());
-    return QDir::toNativeSeparators(shown);
-}
-
 namespace {
 
 // What a lock file says of its holder. QLockFile writes the holder's

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "store/DataFolder.h"  // shownPath
+
 #include <functional>
 #include <memory>
 
@@ -32,9 +34,6 @@ int chooseLanguage(const QString& systemLocaleName);
 
 // Moves a window to the centre of the primary screen's available area.
 void centreOnPrimaryScreen(QWidget& window);
-
-// A path as the user is shown it: native separators, the home folder as "~".
-QString shownPath(const QString& path);
 
 // Keeps a second copy of the program off the same data directory (it would
 // share the settings files and the keyboards): the lock file

@@ -12,6 +12,7 @@
 #include "widgets/DarkBackground.h"
 #include "widgets/MButton.h"
 #include "widgets/MComboxBox.h"
+#include "widgets/StoreMessage.h"
 #include "widgets/TaskCodes.h"
 #include "widgets/UIMessageBox.h"
 
@@ -254,9 +255,10 @@ void ViewTabConfig::storeSettingChoice(QComboBox* box, int index, const QString&
     const int value = box->itemData(index).toInt();
     // A file that lacks the setting's row gets it, instead of losing the choice.
     if (!DeviceDB::getDBInst()->storeConfigData(kStoreProfile, key, QString::number(value))) {
-        // The store refused it (a read-only file): the boxes show what it
-        // holds again, and the keyboard keeps what it has.
+        // The store refused it (a read-only file, a full disk): the boxes
+        // show what it holds again, and the keyboard keeps what it has.
         execute_task(TaskCode::ConfigReloadSettings);
+        ardel::tellStoreRefused(this);
         return;
     }
     emit signal_configview_task(TaskCode::ConfigSettingsStored);

@@ -36,13 +36,17 @@ public:
         NoKeyMap,  // layer 0 began with 20 zero bytes: nothing stored
         Failed,    // 51 failed tries of a keyboard that is still there
         Gone,      // the keyboard was unplugged: the read-back stopped at once
+        NotStored, // all four layers read, but the store refused them: it
+                   // keeps the key map it had, all of it
     };
 
     // Reads the four key layers back into the store (profile 1). One failure
     // counter serves all four layers; the 51st failed try gives up (Failed),
     // and what the user is told then is the caller's. After a failed try of
     // a keyboard whose interface has gone, nothing more is tried (Gone);
-    // layers read before stay stored.
+    // layers read before stay stored. What differs from the store is stored
+    // in one transaction: all of it or, when the store refuses a row,
+    // nothing.
     static ReadBack GetDefaultKeyLayout();
 
     // Writes the key map of one layer of a profile (0x18, 0x11, three data
@@ -106,6 +110,10 @@ public:
     // sent as its low bytes.
     static bool lightingFitsItsReport(int mode, const LightInfo& info);
 
+    // The same for the settings report: whether sleep_time, key_respondtime
+    // and the display formats each fit their byte, 0..255.
+    static bool settingsFitTheirReport(int sleepTime, int keyResponseTime, int timeMode = 0, int dataMode = 0);
+
     // Sends the selected lighting mode of profile 1 (0x18, 0x13, the lighting
     // report, 0x02). A mode that cannot be read, or whose values do not fit
     // the report, sends nothing (false).
@@ -113,7 +121,8 @@ public:
 
     // Sends sleep_time and key_respondtime of profile 1 (0x18, 0x17 with
     // byte 2 = 1, the settings report, 0x02). A missing or non-numeric value
-    // is sent as 0; values the store cannot give send nothing (false).
+    // is sent as 0; values the store cannot give, or that do not fit their
+    // byte, send nothing (false).
     static bool SetKeyboardData();
 
     // ---- the screen (the screen models only)
@@ -124,7 +133,8 @@ public:
 
     // The settings group of the clock sync: sleep_time and key_respondtime
     // of profile 1 with the two display formats (0x18, 0x17, the settings
-    // report, 0x02). Values the store cannot give send nothing (false).
+    // report, 0x02). Values the store cannot give, or that do not fit their
+    // byte, send nothing (false).
     static bool SetScreenSettings(int timeMode, int dataMode);
 
     // Renders the snapshot's GIF, at most its frameCount frames (and the

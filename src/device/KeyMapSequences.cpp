@@ -76,9 +76,11 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
     const ProtocolData* vocab = ProtocolData::getInst();
     int failures = 0;
     // The layers read go into the store together, in one transaction, also
-    // when a later layer cannot be read: one commit instead of four.
+    // when a later layer cannot be read: one commit instead of four. A row
+    // the store refuses keeps all of them out, so that the store keeps the
+    // whole key map it had rather than a mix of the two.
     QVector<KeyboardKey> changed;
-    auto storeRead = [&]() { db->InsertKeyData(changed); };
+    auto storeRead = [&]() { return db->runTransaction([&]() { return db->InsertKeyData(changed); }); };
 
     for (int layer = 0; layer < kLayers; ++layer) {
         unsigned char buf[kLayerBufferSize];
@@ -134,8 +136,7 @@ DeviceSequences::ReadBack DeviceSequences::GetDefaultKeyLayout()
             changed.append(key);
         }
     }
-    storeRead();
-    return ReadBack::Stored;
+    return storeRead() ? ReadBack::Stored : ReadBack::NotStored;
 }
 
 bool DeviceSequences::SetCustomMacroData(int profile, int layer)

@@ -15,12 +15,15 @@
 namespace {
 
 // The sleep time and key response the settings report carries; false when
-// the store cannot give them.
+// the store cannot give them, or gives a value that does not fit its byte
+// (a damaged file): it is refused as the lighting's would be, never sent as
+// its low byte.
 bool storedKeyboardSettings(int& sleepTime, int& keyResponseTime)
 {
     DeviceDB* db = DeviceDB::getDBInst();
     return db->readConfigNumber(kStoreProfile, ConfigKey::SleepTime, sleepTime)
-           && db->readConfigNumber(kStoreProfile, ConfigKey::KeyRespondTime, keyResponseTime);
+           && db->readConfigNumber(kStoreProfile, ConfigKey::KeyRespondTime, keyResponseTime)
+           && DeviceSequences::settingsFitTheirReport(sleepTime, keyResponseTime);
 }
 
 } // namespace
@@ -59,6 +62,15 @@ DeviceSequences::Report DeviceSequences::buildKeyboardSettingsReport(int sleepTi
 bool DeviceSequences::lightingFitsItsReport(int mode, const LightInfo& info)
 {
     for (const int value : {mode, info.colorful, info.brightness, info.speed, info.direction}) {
+        if (value < 0 || value > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+bool DeviceSequences::settingsFitTheirReport(int sleepTime, int keyResponseTime, int timeMode, int dataMode)
+{
+    for (const int value : {sleepTime, keyResponseTime, timeMode, dataMode}) {
         if (value < 0 || value > 0xFF)
             return false;
     }
@@ -110,7 +122,8 @@ bool DeviceSequences::SetScreenSettings(int timeMode, int dataMode)
     // as well: when the store cannot give them, it is not sent.
     int sleepTime = 0;
     int keyResponseTime = 0;
-    if (!storedKeyboardSettings(sleepTime, keyResponseTime))
+    if (!storedKeyboardSettings(sleepTime, keyResponseTime)
+        || !settingsFitTheirReport(sleepTime, keyResponseTime, timeMode, dataMode))
         return false;
     const Report settings = buildKeyboardSettingsReport(sleepTime, keyResponseTime, timeMode, dataMode);
 

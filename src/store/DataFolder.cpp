@@ -24,4 +24,14 @@ bool makeDataFolder(const QString& dir)
     return QFileInfo(dir).isDir();
 }
 
+QString shownPath(const QString& path)
+{
+    const QString home = QDir::homePath();
+    QString shown = path;
+    if (!home.isEmpty() && home != QLatin1String("/")
+        && (shown == home || shown.startsWith(home + QLatin1Char('/'))))
+        shown = QLatin1Char('~') + shown.mid(home.size());
+    return QDir::toNativeSeparators(shown);
+}
+
 } // namespace ardel

@@ -10,4 +10,7 @@ namespace ardel {
 // whether `dir` is a folder afterwards.
 bool makeDataFolder(const QString& dir);
 
+// A path as the user is shown it: native separators, the home folder as "~".
+QString shownPath(const QString& path);
+
 } // namespace ardel

@@ -15,6 +15,7 @@
 #include "app/Startup.h"
 #include "device/SupportedModels.h"
 #include "store/DeviceDB.h"
+#include "views/key/ViewTabKey.h"
 
 using namespace apptest;
 
@@ -271,6 +272,74 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/gone")));
         if (what == QLatin1String("file for folder"))
             QCOMPARE(readAll(folder), QByteArray("not a folder"));
+    }
+
+    void aReadBackTheStoreRefusesIsToldAndReadAgain()
+    {
+        // The keyboard holds another key map than the store, and the store
+        // refuses the rows of the read-back (a full disk): it keeps all of
+        // its own, the Key tab shows them, the user is told with the file,
+        // and the model is read back at its next selection.
+        ShellFixture f({ModelType::Ardel100});
+        const int own = f.ids.first();
+        const int position = ProtocolData::getInst()->GetCustomKeyIndex(0x04);
+        const QString path = databaseFile(ModelType::Ardel100);
+        const int layer3Before = DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 3);
+        QVERIFY(layer3Before != 0x06);
+        f.window.reset();
+        DeviceDB::getDBInst()->closeDB();
+        {
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            VirtualKeyboard::instance().firmware(own)->layers[0][position] = char(0x05);  // A gives B
+        }
+        const auto execOn = [&](const QString& sql) {
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+                other.setDatabaseName(path);
+                QVERIFY(other.open());
+                QVERIFY2(QSqlQuery(other).exec(sql), qPrintable(sql));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        };
+        // The store takes the first rows and refuses a later one: none of
+        // them may stay.
+        execOn(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON t_key_data WHEN new.fnlayer = 0 "
+                              "BEGIN SELECT RAISE(ABORT, 'full'); END"));
+        {
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            // Layer 3 differs as well, and is stored after layer 0's row.
+            VirtualKeyboard::instance().firmware(own)->layers[3][position] = char(0x06);
+        }
+        const QByteArray storeBefore = readAll(path);
+        GData::GDataInst().m_device_type = 0;
+        ModalAnswerer answer;
+        VirtualKeyboard::instance().clearLog();
+        f.createWindow();
+        f.drain();
+        MainWindow& w = *f.window;
+        QCOMPARE(readRequests(), 4);
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(1301).arg(ardel::shownPath(path)));
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 0), 0x04);
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 3), layer3Before);
+        QCOMPARE(w.viewKey()->legends().value(0x04), QStringLiteral("A"));
+        QCOMPARE(readAll(path), storeBefore);
+
+        // The store takes rows again; at the next selection of the model
+        // (another keyboard arrives, and the first row is selected) the
+        // keyboard's key map is read back and shown.
+        execOn(QStringLiteral("DROP TRIGGER refuse"));
+        VirtualKeyboard::instance().clearLog();
+        f.plug(ModelType::Ardel75N);
+        f.drain();
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
+        QCOMPARE(devicesThatGot(0x10), QVector<int>({own}));
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 0), 0x05);
+        QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 3), 0x06);
+        QCOMPARE(w.viewKey()->legends().value(0x04), QStringLiteral("B"));
+        QVERIFY(keyMapDifferences(own).isEmpty());
     }
 
     void aUsableFileIsNotMentioned()

@@ -1047,8 +1047,9 @@ private slots:
 
     void aSettingTheStoreRefusesIsNotShown()
     {
-        // The store stops taking changes (as a read-only file does): the box
-        // goes back to what the store holds and nothing is sent.
+        // The store stops taking changes (as a read-only file or a full disk
+        // does): the box goes back to what the store holds, nothing is sent,
+        // and the user is told.
         ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         ViewTabConfig* cfg = w.viewConfig();
@@ -1061,10 +1062,15 @@ private slots:
             other.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        ModalAnswerer answer;
         cfg->sleepTimeBox()->setCurrentIndex(3);
         QCOMPARE(config("sleep_time"), QStringLiteral("1"));
         QCOMPARE(cfg->sleepTimeBox()->currentText(), QStringLiteral("2min"));
         QVERIFY(w.taskList().isEmpty());
+        // The user is told once, with the file that refused it.
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(1300).arg(
+                                          ardel::test::appDataDir() + QStringLiteral("/ardel100-v2.db")));
     }
 
     // With the configuration values unreadable, neither sender puts zeros

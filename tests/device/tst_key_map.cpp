@@ -117,6 +117,7 @@ private slots:
     void blankLayerZeroStoresNothing();
     void zeroLayerStoresNoFunction();
     void unchangedPositionsAreNotRewritten();
+    void aRowTheStoreRefusesKeepsEveryRowOut();
     void writeThenReadBackKeepsEveryPosition();
     void keyboardVanishingMidSequence();
 };
@@ -394,6 +395,25 @@ void TestKeyMap::unchangedPositionsAreNotRewritten()
     QCOMPARE(replaced.macrovalue, 0x05);
     QCOMPARE(replaced.macrodesc, QStringLiteral("B"));
     Q_UNUSED(id);
+}
+
+void TestKeyMap::aRowTheStoreRefusesKeepsEveryRowOut()
+{
+    // The keyboard differs from the store on layers 0 and 3; the store
+    // refuses a row of layer 3 (a full disk): the store keeps its rows as
+    // they were, none of layer 0's new ones among them.
+    const int id = connectKeyboard(8);
+    const int position = ProtocolData::getInst()->GetCustomKeyIndex(0x04);
+    VirtualKeyboard::instance().firmware(id)->layers[0][position] = char(0x05);
+    VirtualKeyboard::instance().firmware(id)->layers[3][position] = char(0x06);
+    QVERIFY(QSqlQuery().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON t_key_data "
+                                            "WHEN new.fnlayer = 3 BEGIN SELECT RAISE(ABORT, 'full'); END")));
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::NotStored);
+    QCOMPARE(keyRows(), 0);
+    QVERIFY(QSqlQuery().exec(QStringLiteral("DROP TRIGGER refuse")));
+    QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Stored);
+    QCOMPARE(db()->GetKetMacroValue(1, 0x04, 0), 0x05);
+    QCOMPARE(db()->GetKetMacroValue(1, 0x04, 3), 0x06);
 }
 
 void TestKeyMap::writeThenReadBackKeepsEveryPosition()

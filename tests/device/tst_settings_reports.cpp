@@ -65,6 +65,9 @@ private slots:
 
     void settingsReport_data();
     void settingsReport();
+    void settingsOutsideTheirBytesSendNothing_data();
+    void settingsOutsideTheirBytesSendNothing();
+    void displayFormatsOutsideTheirBytesSendNothing();
     void settingsReportForTheClockSync();
     void settingsReportsFailuresAndStillCloses();
 };
@@ -200,7 +203,7 @@ void TestSettingsReports::settingsReport_data()
     QTest::newRow("response row missing") << "2" << "-" << 2 << 0;
     QTest::newRow("sleep row missing") << "-" << "4" << 0 << 4;
     QTest::newRow("not numbers") << "soon" << "" << 0 << 0;
-    QTest::newRow("low byte only") << "300" << "258" << 44 << 2;
+    QTest::newRow("every byte full") << "255" << "255" << 255 << 255;
 }
 
 void TestSettingsReports::settingsReport()
@@ -235,6 +238,45 @@ void TestSettingsReports::settingsReport()
     QCOMPARE(fw->settingsFlag, 1);
     QCOMPARE(fw->settings.reportId, 1);
     QCOMPARE(fw->settings.bytes, expected);
+}
+
+void TestSettingsReports::settingsOutsideTheirBytesSendNothing_data()
+{
+    // Values a damaged store gives: refused as the lighting's are, never
+    // sent as their low byte (99999 would go out as 0x9F).
+    QTest::addColumn<QString>("sleep");
+    QTest::addColumn<QString>("response");
+    QTest::addColumn<bool>("clockSync");
+    QTest::newRow("sleep 99999") << "99999" << "2" << false;
+    QTest::newRow("response 256") << "1" << "256" << false;
+    QTest::newRow("negative sleep") << "-1" << "2" << false;
+    QTest::newRow("negative response") << "1" << "-5" << false;
+    QTest::newRow("sleep 99999, clock sync") << "99999" << "2" << true;
+    QTest::newRow("response 300, clock sync") << "1" << "300" << true;
+}
+
+void TestSettingsReports::settingsOutsideTheirBytesSendNothing()
+{
+    QFETCH(QString, sleep);
+    QFETCH(QString, response);
+    QFETCH(bool, clockSync);
+    QVERIFY(db()->updateConfigData(1, QStringLiteral("sleep_time"), sleep));
+    QVERIFY(db()->updateConfigData(1, QStringLiteral("key_respondtime"), response));
+    const int id = connectKeyboard(8);
+    QVERIFY(!(clockSync ? DeviceSequences::SetScreenSettings(1, 1) : DeviceSequences::SetKeyboardData()));
+    QVERIFY(VirtualKeyboard::instance().log().isEmpty());
+    const VFirmware* fw = VirtualKeyboard::instance().firmware(id);
+    QCOMPARE(fw->settings.reportId, -1);
+}
+
+void TestSettingsReports::displayFormatsOutsideTheirBytesSendNothing()
+{
+    const int id = connectKeyboard(8);
+    QVERIFY(!DeviceSequences::SetScreenSettings(256, 1));
+    QVERIFY(!DeviceSequences::SetScreenSettings(1, -1));
+    QVERIFY(VirtualKeyboard::instance().log().isEmpty());
+    QVERIFY(DeviceSequences::SetScreenSettings(255, 255));
+    QCOMPARE(VirtualKeyboard::instance().firmware(id)->settings.bytes.mid(9, 2), QByteArray(2, char(0xFF)));
 }
 
 void TestSettingsReports::settingsReportForTheClockSync()

@@ -29,6 +29,7 @@
 #include "widgets/MComboxBox.h"
 #include "widgets/MEdit.h"
 #include "widgets/SliderCtrl.h"
+#include "widgets/StoreMessage.h"
 #include "widgets/SwitchButton.h"
 #include "widgets/TaskCodes.h"
 
@@ -848,10 +849,12 @@ void ViewTabKey::addKeyMacro(KeyboardKey& key)
             m_legends.insert(key.keyvalue, text);
         }
     } else {
-        // The store refused it (a read-only or damaged file): the legends
-        // show what the store holds, and the keyboard, which holds the same,
-        // gets no write built from a store that is out of step with it.
+        // The store refused it (a read-only or damaged file, a full disk):
+        // the legends show what the store holds, and the keyboard, which
+        // holds the same, gets no write built from a store that is out of
+        // step with it. The user is told why the key kept its function.
         loadKeyData();
+        ardel::tellStoreRefused(this);
         return;
     }
     if (m_keyboard)

@@ -18,6 +18,7 @@
 #include "widgets/MComboxBox.h"
 #include "widgets/MEdit.h"
 #include "widgets/SliderCtrl.h"
+#include "widgets/StoreMessage.h"
 #include "widgets/SwitchButton.h"
 #include "widgets/TaskCodes.h"
 
@@ -67,26 +68,35 @@ int editNumber(const MEdit* edit)
 void ViewTabKey::InitLightModeData()
 {
     DeviceDB* db = DeviceDB::getDBInst();
-    if (db->GetLightModeCount(m_cur_profile) >= 1)
+    // A store that cannot be read (closed, damaged; the user has been told)
+    // gets no modes either.
+    if (db->GetLightModeCount(m_cur_profile) >= 1 || !db->lastReadOk())
         return;
-    for (int i = 0; i < 6; ++i) {
-        const SeedMode& seed = kSeedModes[i];
-        LightInfo info;
-        info.profile = m_cur_profile;
-        info.name = QString::fromUtf8(seed.name);
-        info.mode = seed.mode;
-        info.brightness = 5;
-        info.speed = 3;
-        info.direction = 0;
-        info.colorful = 1;
-        info.colorindex = 0;
-        info.color_value = 255;
-        info.config_func = seed.configFunc;
-        info.reserved = kLightModeTexts[i];
-        info.status = 0;
-        db->InsertLightData(info);
-    }
-    db->SetCurSelLightMode(m_cur_profile, 1);
+    // All six modes and the selection, or none of them: a profile with
+    // some of its modes would never get the others.
+    const bool stored = db->runTransaction([&]() {
+        for (int i = 0; i < 6; ++i) {
+            const SeedMode& seed = kSeedModes[i];
+            LightInfo info;
+            info.profile = m_cur_profile;
+            info.name = QString::fromUtf8(seed.name);
+            info.mode = seed.mode;
+            info.brightness = 5;
+            info.speed = 3;
+            info.direction = 0;
+            info.colorful = 1;
+            info.colorindex = 0;
+            info.color_value = 255;
+            info.config_func = seed.configFunc;
+            info.reserved = kLightModeTexts[i];
+            info.status = 0;
+            if (db->InsertLightData(info) <= 0)
+                return false;
+        }
+        return db->SetCurSelLightMode(m_cur_profile, 1);
+    });
+    if (!stored)
+        ardel::tellStoreRefused(this);
 }
 
 void ViewTabKey::LoadLightModeData()
@@ -178,9 +188,11 @@ bool ViewTabKey::storeLightMode(const std::function<void(LightInfo&)>& change)
     const LightInfo stored = info;
     change(info);
     if (!db->ModifyLightModeData(kStoreProfile, m_cur_lightmode, info)) {
-        // The controls show what the store still holds.
+        // The controls show what the store still holds, and the keyboard
+        // keeps the same.
         if (m_cur_page == kLightPage)
             showLightControls(stored);
+        ardel::tellStoreRefused(this);
         return false;
     }
     emit signal_keyview_task(TaskCode::KeyLightMode);
@@ -198,10 +210,15 @@ void ViewTabKey::slot_light_combox_lighteffect(int index)
     }
     // The store kept its selection: so does the combo.
     DeviceDB* db = DeviceDB::getDBInst();
+    LightInfo chosen;
+    // The chosen mode could be read, so it was the write that was refused.
+    const bool refused = db->GetLightModeData(kStoreProfile, m_cur_lightmode, chosen);
     m_combox_loading = true;
     m_combox_lighteffect->setCurrentIndex(m_combox_lighteffect->findData(db->GetCurSelLightMode(m_cur_profile)));
     m_combox_loading = false;
     selectLightMode();
+    if (refused)
+        ardel::tellStoreRefused(this);
 }
 
 void ViewTabKey::slot_light_slider_brighness(int process)

@@ -27,6 +27,7 @@
 #include "widgets/GData.h"
 #include "widgets/GIFPlayCtrl.h"
 #include "widgets/MButton.h"
+#include "widgets/StoreMessage.h"
 #include "widgets/TaskCodes.h"
 #include "widgets/UIMessageBox.h"
 
@@ -358,20 +359,31 @@ void ViewTabLCD::slot_click_import_gif()
     }
     const QFileInfo info(source);
     DeviceDB* db = DeviceDB::getDBInst();
-    const qint64 id = db->addLEDData(kStoreProfile, info.fileName());
-    if (id <= 0)
-        return;
-
+    // The row and the path of its copy are stored together or not at all:
+    // a row without its picture would stay in the list as an empty entry.
     // After a factory restore the ids start again at 1, so an older copy of
     // the same name may lie there: it is replaced.
     const QString folder = importFolder();
-    const QString copy = folder + QLatin1Char('/') + QString::number(id) + QLatin1Char('.') + info.suffix();
-    if (m_model_key.isEmpty() || !QDir().mkpath(folder) || !copyReplacing(source, copy)) {
-        db->deleteLEDData(id);
-        showMessage(g.GetLan(1262), g.GetLan(881));
+    qint64 id = 0;
+    QString copy;
+    bool copied = false;
+    const bool stored = db->runTransaction([&]() {
+        id = db->addLEDData(kStoreProfile, info.fileName());
+        if (id <= 0)
+            return false;
+        copy = folder + QLatin1Char('/') + QString::number(id) + QLatin1Char('.') + info.suffix();
+        copied = !m_model_key.isEmpty() && QDir().mkpath(folder) && copyReplacing(source, copy);
+        return copied && db->modifyFirstFrameName(id, copy);
+    });
+    if (!stored) {
+        if (copied)
+            removeImportedCopy(copy);
+        if (id > 0 && !copied)
+            showMessage(g.GetLan(1262), g.GetLan(881));
+        else
+            ardel::tellStoreRefused(this);
         return;
     }
-    db->modifyFirstFrameName(id, copy);
     const int row = m_list->addItem(info.fileName(), copy, id);
     m_list->SetSelectItem(row);
     m_list->scrollToEnd();
@@ -402,8 +414,11 @@ void ViewTabLCD::slot_click_delete_gif()
         showMessage(g.GetLan(791), g.GetLan(870));
         return;
     }
-    if (!DeviceDB::getDBInst()->deleteLEDData(m_list->GetItemGIFLedID(row)))
+    if (!DeviceDB::getDBInst()->deleteLEDData(m_list->GetItemGIFLedID(row))) {
+        // The animation stays in the list and its copy on disk.
+        ardel::tellStoreRefused(this);
         return;
+    }
     removeImportedCopy(m_list->GetItemGIFFilePath(row));
     m_list->deleteItem(row);
     m_list->SetSelectItem(0);

@@ -481,7 +481,7 @@ void ViewTabMacro::takeDelayChoice()
     }
 }
 
-void ViewTabMacro::SaveMacroInfo()
+bool ViewTabMacro::SaveMacroInfo()
 {
     takeDelayChoice();
     MacroInfo info;
@@ -489,7 +489,7 @@ void ViewTabMacro::SaveMacroInfo()
     info.play_times = 1;
     info.delay_type = delayType;
     info.delay_time = fixedDelay;
-    DeviceDB::getDBInst()->ModifyMacroInfo(info);
+    return DeviceDB::getDBInst()->ModifyMacroInfo(info);
 }
 
 void ViewTabMacro::slot_click_btn_savedata()
@@ -503,12 +503,15 @@ void ViewTabMacro::slot_click_btn_savedata()
             showMessage(GData::GDataInst().GetLan(kTextMemoryFull), GData::GDataInst().GetLan(kTextMacroRecord));
             return;
         }
-        if (!SaveMacroRecord()) {
+        // The events and the delay choice are stored together or not at
+        // all: the keyboard's macro is built from both.
+        if (!DeviceDB::getDBInst()->runTransaction([this]() { return SaveMacroRecord() && SaveMacroInfo(); })) {
             showMessage(GData::GDataInst().GetLan(kTextNotStored), GData::GDataInst().GetLan(kTextMacroRecord));
             return;
         }
+    } else {
+        SaveMacroInfo();
     }
-    SaveMacroInfo();
     emit signal_macroview_task(TaskCode::MacroSaved);
 }
 

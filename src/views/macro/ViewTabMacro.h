@@ -56,7 +56,9 @@ public:
     // false when the store refused them (the macro keeps its old events).
     // Without a selected macro nothing happens (true).
     bool SaveMacroRecord();
-    void SaveMacroInfo();
+    // Stores the delay choice of the selected macro; false when the store
+    // refused it.
+    bool SaveMacroInfo();
     void showMessage(QString text, QString title);
 
     // Adds one recorded key event (up 0: press, 1: release) with the delay

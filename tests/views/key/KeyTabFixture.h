@@ -10,10 +10,12 @@
 #include <memory>
 
 #include "KeyTestUtil.h"
+#include "MessageAnswerer.h"
 #include "StateFixture.h"
 #include "TestMain.h"
 #include "widgets/GData.h"
 #include "device/SupportedModels.h"
+#include "store/DataFolder.h"
 #include "store/DeviceDB.h"
 #include "views/key/KeyFuncControl.h"
 #include "views/key/KeyTypeTab.h"
@@ -46,6 +48,14 @@ inline void setConnected(const QVector<int>& types, int index = 0)
         g.m_devices.append(deviceRow(type));
     g.m_device_index = index;
     g.m_key_layer = 0;
+}
+
+// What the user is told when the store file of model database `name`
+// refuses a write.
+inline QString storeRefusedMessage(const QString& name)
+{
+    return GData::GDataInst().GetLan(1300).arg(
+        ardel::shownPath(ardel::test::appDataDir() + QLatin1Char('/') + name + QStringLiteral(".db")));
 }
 
 // The task codes the view emitted.

@@ -422,6 +422,7 @@ private slots:
     void colourSentOncePerChange_data();
     void colourSentOncePerChange();
     void refusedLightingWritesSendNothing();
+    void lightingModesAreSeededAllOrNone();
 
     void focusStaysWithTheTester();
 };
@@ -1281,17 +1282,21 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
     QVERIFY(w.settle());
     VirtualKeyboard::instance().clearLog();
     w.spy->clear();
-    // A store that refuses the write: no 109, and the control shows the
-    // stored value again.
+    // A store that refuses the write: no 109, the control shows the stored
+    // value again, and each refused write is told once, with the file.
+    const QString told = storeRefusedMessage("ardel80");
+    ardel::test::MessageAnswerer answer;
     QSqlQuery q;
     QVERIFY(q.exec("CREATE TRIGGER refuse BEFORE UPDATE ON t_light_data BEGIN SELECT RAISE(ABORT, 'no'); END"));
     wheel(v.brightnessSlider(), -120);
     QCOMPARE(v.brightnessSlider()->getProcess(), 5);
+    QCOMPARE(answer.texts, QStringList{ told });
     clickButton(v.colorfulSwitch());
     QVERIFY(!v.colorfulSwitch()->m_checked);
     QVERIFY(!v.colourWheel()->isHidden());
     clickButton(v.swatch(3));
     QCOMPARE(w.spy->count(), 0);
+    QCOMPARE(answer.texts, QStringList({ told, told, told }));
     QVERIFY(q.exec("DROP TRIGGER refuse"));
 
     // The effect choice needs the store too. A store that clears the old
@@ -1303,14 +1308,43 @@ void TestKeyTabPages::refusedLightingWritesSendNothing()
     QCOMPARE(v.lightEffectCombo()->currentText(), QString("Wave"));
     QCOMPARE(DeviceDB::getDBInst()->GetCurSelLightMode(1), 1);
     QCOMPARE(w.spy->count(), 0);
+    QCOMPARE(answer.texts.size(), 4);
     QVERIFY(q.exec("DROP TRIGGER refuse_select"));
 
-    // A mode without a row stores nothing and sends nothing.
+    // A mode without a row stores nothing and sends nothing: nothing was
+    // refused, so nothing is told.
     QVERIFY(q.exec("DELETE FROM t_light_data WHERE mode = 1"));
     wheel(v.speedSlider(), 120);
     QCOMPARE(w.spy->count(), 0);
+    QCOMPARE(answer.texts.size(), 4);
     QVERIFY(w.settle());
     QCOMPARE(w.sends(), 0);
+}
+
+void TestKeyTabPages::lightingModesAreSeededAllOrNone()
+{
+    // A profile without lighting modes gets its six: a store that refuses
+    // the fourth keeps none of them, and the user is told once.
+    Window w(ModelType::Ardel80);
+    ViewTabKey& v = w.view();
+    QSqlQuery q;
+    QVERIFY(q.exec("DELETE FROM t_light_data"));
+    QVERIFY(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON t_light_data WHEN NEW.mode = 4 "
+                   "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    {
+        ardel::test::MessageAnswerer answer;
+        v.LoadLightModeData();
+        QCOMPARE(answer.texts, QStringList{ storeRefusedMessage("ardel80") });
+    }
+    QCOMPARE(DeviceDB::getDBInst()->GetLightModeCount(1), 0);
+    QCOMPARE(v.lightEffectCombo()->count(), 0);
+    QVERIFY(q.exec("DROP TRIGGER refuse"));
+
+    // Taken the next time, all six, the first one selected.
+    v.LoadLightModeData();
+    QCOMPARE(DeviceDB::getDBInst()->GetLightModeCount(1), 6);
+    QCOMPARE(DeviceDB::getDBInst()->GetCurSelLightMode(1), 1);
+    QCOMPARE(v.lightEffectCombo()->count(), 6);
 }
 
 // ---------------------------------------------------------------------------

@@ -339,9 +339,9 @@ void TestKeyTabRoad::macLegendsFollowTheNotification()
 
 void TestKeyTabRoad::anAssignmentTheStoreRefusesIsNotShown()
 {
-    // The store file stops taking rows (as a read-only file does): the new
-    // assignment is neither shown nor sent, so legend, store and keyboard
-    // stay in step.
+    // The store file stops taking rows (as a read-only file or a full disk
+    // does): the new assignment is neither shown nor sent, so legend, store
+    // and keyboard stay in step, and the user learns why.
     Road road({ ModelType::Ardel80 });
     ViewTabKey& v = road.view();
     QVERIFY(road.settle());
@@ -360,8 +360,11 @@ void TestKeyTabRoad::anAssignmentTheStoreRefusesIsNotShown()
     road.spy->clear();
     const QByteArray layerBefore = road.firmwareLayer(road.ids[0], 0);
 
+    ardel::test::MessageAnswerer answer;
     QVERIFY(pressKey(v, kKeyA));
     QVERIFY(pickBasic(v, kKeyB));
+    // The user is told, once, which file refused it.
+    QCOMPARE(answer.texts, QStringList{ storeRefusedMessage("ardel80") });
     QCOMPARE(storedRow(kKeyA, 0).macrovalue, kKeyA);
     QCOMPARE(v.legends().value(kKeyA), QString("A"));
     QVERIFY(tasks(*road.spy).isEmpty());

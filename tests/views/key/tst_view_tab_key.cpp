@@ -480,9 +480,11 @@ void TestViewTabKey::refusedStoreWriteLeavesNoLegend()
     QVERIFY(pressKey(*kv.view, kKeyA));
     kv.spy->clear();
     DeviceDB::getDBInst()->closeDB();
+    ardel::test::MessageAnswerer answer;
     QVERIFY(pickBasic(*kv.view, kKeyB));
-    // Not reported (no layer write from a store that refused it); the
-    // legends show what the store holds: nothing.
+    // Not reported (no layer write from a store that refused it), but told
+    // once, with the file; the legends show what the store holds: nothing.
+    QCOMPARE(answer.texts, QStringList{ storeRefusedMessage("ardel80") });
     QVERIFY(tasks(*kv.spy).isEmpty());
     const KEY_INFO* key = pictureKey(kv.view->keyboard(), kKeyA);
     QVERIFY(key->desc.isEmpty());

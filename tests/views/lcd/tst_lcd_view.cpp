@@ -25,6 +25,7 @@
 #include "../../device/ScreenTestUtil.h"
 #include "ServedPipe.h"
 #include "TestMain.h"
+#include "store/DataFolder.h"
 #include "store/DeviceDB.h"
 #include "views/lcd/LedGifList.h"
 #include "views/lcd/ViewTabLCD.h"
@@ -529,6 +530,57 @@ private slots:
         QCOMPARE(contents(copy), contents(source));
         QCOMPARE(v.storedImports(), 1);
         QCOMPARE(v.view->gifList()->GetItemGIFFilePath(2), copy);
+    }
+
+    // The store refuses the new row, the path of its copy, or a delete (a
+    // full disk): the user is told with the file, the store keeps no row
+    // without its picture and the folder no copy without its row, and the
+    // list shows what the store holds.
+    void importsTheStoreRefuses_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("the row") << "BEFORE INSERT";
+        QTest::newRow("the path of its copy") << "BEFORE UPDATE";
+    }
+
+    void importsTheStoreRefuses()
+    {
+        QFETCH(QString, trigger);
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
+        QVERIFY(QSqlQuery().exec(QStringLiteral("CREATE TRIGGER refuse %1 ON t_ledlayer_data "
+                                                "BEGIN SELECT RAISE(ABORT, 'full'); END").arg(trigger)));
+        const QString before = v.view->gifPath();
+        v.chooseOnImport(gif(QStringLiteral("ok.gif")));
+        apptest::ModalAnswerer answer;
+        v.view->slot_click_import_gif();
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(1300).arg(ardel::shownPath(
+                                          ardel::test::appDataDir() + QStringLiteral("/ardel100.db"))));
+        QVERIFY(QSqlQuery().exec(QStringLiteral("DROP TRIGGER refuse")));
+        QCOMPARE(v.storedImports(), 0);
+        QCOMPARE(QDir(v.view->importFolder()).entryList(QDir::Files), QStringList());
+        QCOMPARE(v.view->gifList()->items.size(), 2);
+        QCOMPARE(v.view->gifPath(), before);
+    }
+
+    void aDeleteTheStoreRefusesKeepsTheAnimation()
+    {
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
+        v.chooseOnImport(gif(QStringLiteral("ok.gif")));
+        v.view->slot_click_import_gif();
+        QCOMPARE(v.storedImports(), 1);
+        const QString copy = v.view->gifList()->GetItemGIFFilePath(2);
+        QCOMPARE(v.view->gifList()->selectIndex, 2);
+        QVERIFY(QSqlQuery().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON t_ledlayer_data "
+                                                "BEGIN SELECT RAISE(ABORT, 'full'); END")));
+        apptest::ModalAnswerer answer;
+        QTest::mouseClick(v.view->deleteButton(), Qt::LeftButton);
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(1300).arg(ardel::shownPath(
+                                          ardel::test::appDataDir() + QStringLiteral("/ardel100.db"))));
+        QCOMPARE(v.storedImports(), 1);
+        QCOMPARE(v.view->gifList()->items.size(), 3);
+        QVERIFY(QFileInfo(copy).isFile());
     }
 
     void refusedAndFailedImports_data()

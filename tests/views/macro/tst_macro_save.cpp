@@ -196,6 +196,27 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("DROP TRIGGER refuse")));
     }
 
+    // The delay choice is stored with the events: a store that refuses it
+    // keeps both as they were, sends nothing, and the user hears of it.
+    void aRefusedDelayChoiceKeepsTheEventsToo()
+    {
+        MacroView v;
+        v.loadRows({kDA, kUA});
+        storeEvents(1, {kDB, kUB});
+        const MacroInfo before = storedMacro(1);
+        QSqlQuery q;
+        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON t_macro_data "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        v.view->noDelayRadio()->setChecked(true);
+        ModalAnswerer answer;
+        v.view->saveButton()->click();
+        QCOMPARE(messages(answer), QStringList{text(1251)});
+        QCOMPARE(storedEvents(1), (QVector<Ev>{kDB, kUB}));
+        QCOMPARE(storedMacro(1).delay_type, before.delay_type);
+        QCOMPARE(v.emitted(201), 0);
+        QVERIFY(q.exec(QStringLiteral("DROP TRIGGER refuse")));
+    }
+
     // No slots to list: nothing shown before may be saved into another store.
     void aStoreWithoutSlotsClearsTheEditor()
     {
