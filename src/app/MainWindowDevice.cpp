@@ -49,7 +49,7 @@ void MainWindow::GetDefaultKeyLayout()
     // cannot be read gets nothing.
     const int model = GData::GDataInst().m_device_type;
     if (!checkStore()) {
-        m_unsynced_models.remove(model);
+        m_ledger.forgetKeyMap(model);
         if (ticking)
             m_thread_task->startThread();
         return;
@@ -59,9 +59,9 @@ void MainWindow::GetDefaultKeyLayout()
     // next selection of its model reads it back again. Its removal comes as
     // any removal does.
     if (result == DeviceSequences::ReadBack::Gone)
-        m_unsynced_models.insert(model);
+        m_ledger.noteKeyMap(model, false, false);
     else
-        m_unsynced_models.remove(model);
+        m_ledger.forgetKeyMap(model);
     if (result == DeviceSequences::ReadBack::Failed) {
         QMessageBox::information(this, QStringLiteral("data synchronization"),
                                  QStringLiteral("Data synchronization failed, please reopen the software"),
