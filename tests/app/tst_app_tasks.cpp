@@ -15,6 +15,7 @@
 
 #include <atomic>
 
+#include "app/Startup.h"
 #include "app/ThreadTask.h"
 #include "device/ProtocolData.h"
 #include "device/SupportedModels.h"
@@ -637,7 +638,7 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("arriving");
-        QTest::addColumn<bool>("answeredAfterTheArrival");
+        QTest::addColumn<bool>("heldPastTheWait");
         // The Ardel80 comes before the Ardel100 in the model table and is
         // selected when it arrives; the Ardel65V2 comes after it.
         for (const char* action :
@@ -645,8 +646,10 @@ private slots:
             QTest::addRow("%s, arriving before", action) << QString::fromLatin1(action) << ModelType::Ardel80 << false;
             QTest::addRow("%s, arriving after", action) << QString::fromLatin1(action) << ModelType::Ardel65V2 << false;
         }
-        QTest::newRow("reset, answered after the arrival") << "reset" << ModelType::Ardel80 << true;
-        QTest::newRow("restore, answered after the arrival") << "restore" << ModelType::Ardel80 << true;
+        // The question stays open past the arrival's wait: the arrival
+        // finishes after it, and the answer holds for the Ardel100.
+        QTest::newRow("reset, answered after the wait") << "reset" << ModelType::Ardel80 << true;
+        QTest::newRow("restore, answered after the wait") << "restore" << ModelType::Ardel80 << true;
     }
 
     void actionsDuringAnArrivalReachTheirKeyboard()
@@ -657,7 +660,7 @@ private slots:
         // when the arrival is over; the other keyboard gets none of it.
         QFETCH(QString, action);
         QFETCH(int, arriving);
-        QFETCH(bool, answeredAfterTheArrival);
+        QFETCH(bool, heldPastTheWait);
         const bool question = action == QLatin1String("reset") || action == QLatin1String("restore");
         const bool restore = action == QLatin1String("restore");
         const bool before = arriving == ModelType::Ardel80;
@@ -688,7 +691,7 @@ private slots:
         DeviceDB* db = DeviceDB::getDBInst();
         if (question) {
             // YES half a second after the plug, or once the arrival is over.
-            answer.holdPolls = answeredAfterTheArrival ? 700 : 100;
+            answer.holdPolls = heldPastTheWait ? 700 : 100;
             bool waitingAtTheAnswer = false;
             answer.onOpen = [&](QDialog*) {
                 if (!other)
@@ -702,7 +705,8 @@ private slots:
             else
                 w.viewConfig()->slot_click_resetkb();
             probe.stop();
-            QCOMPARE(waitingAtTheAnswer, !answeredAfterTheArrival);
+            // The selection never moves under the open question.
+            QVERIFY(waitingAtTheAnswer);
         } else {
             plugOther();
             QTRY_VERIFY(w.arrivalWaiting());
@@ -749,9 +753,11 @@ private slots:
         // read-back, when it is selected.
         QCOMPARE(layersOf(other), otherLayers);
         QCOMPARE(commandsTo(other).contains(0x10), before);
+        // Its read-back is 0x10 requests, each group closed with 0x02; it
+        // never gets a write (0x18).
         for (const int command : commandsTo(other))
-            QVERIFY2(command == 0x10 || command == 0x18 || command == 0x02, qPrintable(QString::number(command)));
-        QVERIFY(!commandsTo(other).contains(0x18) || before);
+            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QVERIFY(!commandsTo(other).contains(0x18));
         const QVector<int> own_commands = commandsTo(own);
         if (before) {
             QVERIFY(keyMapDifferences(other).isEmpty());
@@ -759,16 +765,7 @@ private slots:
             w.switchNextDevice();
             QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         }
-        if (answeredAfterTheArrival) {
-            // Confirmed for the Ardel100 after the Ardel80 took the selection:
-            // nothing reached it, its store is as it was, and the user is told.
-            QVERIFY(own_commands.isEmpty());
-            QCOMPARE(layersOf(own), ownLayers);
-            QCOMPARE(storeFileRows(ModelType::Ardel100), ownStore);
-            QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 955 : 954));
-            QCOMPARE(answer.seen[1].title, restore ? QStringLiteral("Factory Restore")
-                                                  : QStringLiteral("Reset Keyboard"));
-        } else {
+        {
             const int position = ProtocolData::getInst()->GetCustomKeyIndex(0x04);
             std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
             const auto* fw = VirtualKeyboard::instance().firmware(own);
@@ -956,27 +953,29 @@ private slots:
         QCOMPARE(storeFileRows(ModelType::Ardel100), ownStore);
     }
 
-    void aQuestionStaysAboveTheWindowAnArrivalRaises()
+    void aQuestionStaysAboveTheWindowARemovalRaises()
     {
-        // An arrival raises the main window; an open question stays the
-        // active window above it.
-        ShellFixture f({ModelType::Ardel100});
+        // A removal handled under an open question raises the main window;
+        // the question stays the active window above it. (An arrival waits
+        // for the question's answer.)
+        ShellFixture f({ModelType::Ardel100, ModelType::Ardel65V2});
         MainWindow& w = *f.window;
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QWidget* activeAfterTheArrival = nullptr;
+        QWidget* activeAfterTheRemoval = nullptr;
         ModalAnswerer no({0});
         no.holdPolls = 20;
         no.onOpen = [&](QDialog* dialog) {
             QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog));
-            f.plug(ModelType::Ardel65V2);
-            QTRY_COMPARE(w.connectedDevices().size(), 2);
-            activeAfterTheArrival = QApplication::activeWindow();
+            f.unplug(f.ids.last());
+            QTRY_COMPARE(w.connectedDevices().size(), 1);
+            activeAfterTheRemoval = QApplication::activeWindow();
         };
         w.viewConfig()->slot_click_resetkb();
         QCOMPARE(no.seen.size(), 1);
-        QVERIFY(activeAfterTheArrival);
-        QVERIFY(activeAfterTheArrival != &w);
+        QVERIFY(activeAfterTheRemoval);
+        QVERIFY(activeAfterTheRemoval != &w);
     }
 
     void configRows_data()
@@ -1094,9 +1093,14 @@ private slots:
         f.drain();
         QCOMPARE(commandsSent(), commands);
         QCOMPARE(VirtualKeyboard::instance().firmware(f.ids[0])->settings.reportId, -1);
-        // The keyboard did not get the settings, and the user is told so.
+        // The keyboard did not get the settings, and the user is told that
+        // the store could not give them, with its file; nothing is kept for
+        // a resend that would find the same store.
+        QString path;
+        DeviceDB::getDBInst()->fileProblem(&path);
         QCOMPARE(answer.seen.size(), 1);
-        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(956));
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(961).arg(ardel::shownPath(path)));
+        QCOMPARE(w.unsent().entry(ModelType::Ardel100).parts, 0);
     }
 
     void uploadHoldsTheQueueBack()
