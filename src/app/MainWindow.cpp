@@ -566,7 +566,7 @@ void MainWindow::device_hidplug(int plugged, int vid, int pid, int usage, int us
     }
     if (!supported)
         return;
-    m_queue.appendNotice(plugged == 1 ? TaskCode::DeviceAdd : TaskCode::DeviceRemove, vid, pid);
+    m_queue.appendNotice(plugged == 1 ? TaskCode::DeviceAdd : TaskCode::DeviceRemove);
     if (m_thread_task)
         m_thread_task->wake();
 }
@@ -928,10 +928,10 @@ void MainWindow::slot_lcdview_task(int task_cmd)
 
 bool MainWindow::keyboardStillConnected() const
 {
-    // Only a removal of the selected keyboard counts: another keyboard's
-    // leaves the selection where it is.
-    const DeviceInfo selected = selectedKeyboard();
-    return m_has_device && !DeviceComm::GetInst()->currentDeviceGone() && !m_queue.removalWaitingFor(selected);
+    // Only the selected keyboard's removal counts: another keyboard's leaves
+    // the selection where it is. (A waiting removal notice cannot tell: two
+    // models share a USB identity. The selected interface's own state can.)
+    return m_has_device && !DeviceComm::GetInst()->currentDeviceGone();
 }
 
 // A confirmed reset or restore changes the store only when its task runs,

@@ -200,8 +200,7 @@ private:
     // store. Returns whether the read-back has a store to go into.
     bool checkStore();
     bool askQuestion(const QString& text, const QString& title);
-    // A keyboard is selected, its interface is there, and no removal of
-    // it is waiting.
+    // A keyboard is selected and its interface has not gone.
     bool keyboardStillConnected() const;
 
     // The selected keyboard's row; a row of type 0 without one.

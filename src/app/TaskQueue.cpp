@@ -15,23 +15,18 @@ void TaskQueue::append(const QueuedTask& task)
     m_tasks.append(task);
 }
 
-void TaskQueue::appendNotice(int code, int vid, int pid)
+void TaskQueue::appendNotice(int code)
 {
-    const QPair<int, int> identity(vid, pid);
     for (int i = m_tasks.size() - 1; i >= 0; --i) {
-        QueuedTask& queued = m_tasks[i];
-        if (!isNotice(queued.code))
+        const int queued = m_tasks.at(i).code;
+        if (!isNotice(queued))
             continue;
-        if (queued.code == code) {
-            if (!queued.identities.contains(identity))
-                queued.identities.append(identity);
+        if (queued == code)
             return;
-        }
         break;
     }
     QueuedTask notice;
     notice.code = code;
-    notice.identities.append(identity);
     m_tasks.append(notice);
 }
 
@@ -101,16 +96,6 @@ bool TaskQueue::takeTaskBeforeTheSelectionMoves(const Situation& now, Step& step
         return false;
     step = runOrDrop(index, now);
     return true;
-}
-
-bool TaskQueue::removalWaitingFor(const DeviceInfo& keyboard) const
-{
-    const QPair<int, int> identity(keyboard.vid, keyboard.pid);
-    for (const QueuedTask& task : m_tasks) {
-        if (task.code == TaskCode::DeviceRemove && task.identities.contains(identity))
-            return true;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------------------

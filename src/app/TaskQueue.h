@@ -19,15 +19,13 @@
 // One queued task and the keyboard it was made for: the row selected when
 // it was queued, and the key layer then current (a layer write writes that
 // layer). A lighting write sends `lightMode` (-1: the mode the store has
-// selected). A hot-plug notice (arrival or removal) keeps the USB identities
-// of the notices it stands for.
+// selected).
 struct QueuedTask
 {
     int code = 0;
     DeviceInfo target;
     int layer = 0;
     int lightMode = -1;
-    QVector<QPair<int, int>> identities;
 };
 
 class TaskQueue
@@ -66,10 +64,10 @@ public:
     };
 
     void append(const QueuedTask& task);
-    // A hot-plug notice of `code` for the USB identity vid:pid. Each arrival
-    // and removal enumerates everything: a notice of the same kind as the
-    // last notice still waiting adds only its identity to that one.
-    void appendNotice(int code, int vid, int pid);
+    // A hot-plug notice of `code`. Each arrival and removal enumerates
+    // everything: a notice of the same kind as the last notice still
+    // waiting adds nothing.
+    void appendNotice(int code);
     bool isEmpty() const { return m_tasks.isEmpty(); }
     QList<int> codes() const;
     const QList<QueuedTask>& tasks() const { return m_tasks; }
@@ -88,8 +86,6 @@ public:
     // Whether a task can still reach the keyboard it was made for: that
     // keyboard is selected and its interface has not gone.
     static bool reachesItsKeyboard(const QueuedTask& task, const Situation& now);
-    // Whether a removal notice waiting in the queue may be this keyboard's.
-    bool removalWaitingFor(const DeviceInfo& keyboard) const;
 
 private:
     int firstTaskIndex() const;

@@ -29,6 +29,7 @@
 #include "views/macro/ViewTabMacro.h"
 #include "widgets/MButton.h"
 #include "widgets/MComboxBox.h"
+#include "widgets/TaskCodes.h"
 #include "widgets/tabButton.h"
 
 using namespace apptest;
@@ -800,6 +801,264 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char(' '))));
         if (!question)
             QVERIFY(answer.seen.isEmpty());
+    }
+
+    // A second arrival 0.3 s after the first: what is made for the selected
+    // keyboard meanwhile waits behind its notice, and still reaches it.
+    void aChangeBehindASecondArrivalReachesItsKeyboard_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("sleep time") << "sleep";
+        QTest::newRow("key assignment") << "key";
+    }
+
+    void aChangeBehindASecondArrivalReachesItsKeyboard()
+    {
+        QFETCH(QString, action);
+        ShellFixture f({ModelType::Ardel100});
+        MainWindow& w = *f.window;
+        const int own = f.ids.first();
+        ardel::setDeviceSleepHook({});
+        QVERIFY(w.tickerRunning());
+        ModalAnswerer answer;
+        const int first = f.plug(ModelType::Ardel80);
+        QTRY_VERIFY(w.arrivalWaiting());
+        QTest::qWait(300);
+        const int second = f.plug(ModelType::Ardel65V2);
+        QTRY_COMPARE(w.taskList(), QList<int>({TaskCode::DeviceAdd}));
+        ViewTabKey* key = w.viewKey();
+        if (action == QLatin1String("sleep")) {
+            w.viewConfig()->sleepTimeBox()->setCurrentIndex(3);
+        } else {
+            key->slot_keylayer_leftbuttondown(1);
+            KeyboardKey k;
+            k.macrotype = 2;
+            k.macrovalue = 0x06;
+            key->slot_keyboard_mousePressKey(0x04);
+            key->addKeyMacro(k);
+            key->slot_keylayer_leftbuttondown(0);
+        }
+        QVERIFY(w.arrivalWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.arrivalWaiting() && w.taskList().isEmpty(), 10000);
+        QCOMPARE(w.connectedDevices().size(), 3);
+        // Nothing was told: the change was sent.
+        QVERIFY(answer.seen.isEmpty());
+        for (const int other : {first, second})
+            QVERIFY(!commandsTo(other).contains(0x18));
+        std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+        const auto* fw = VirtualKeyboard::instance().firmware(own);
+        if (action == QLatin1String("sleep"))
+            QCOMPARE(fw->settings.bytes.at(6), char(3));
+        else
+            QCOMPARE(fw->layers[1].at(ProtocolData::getInst()->GetCustomKeyIndex(0x04)), char(0x06));
+    }
+
+    // A reset confirmed for the selected keyboard while another keyboard's
+    // removal waits is carried out.
+    void aResetWhileAnotherKeyboardsRemovalWaits()
+    {
+        ShellFixture f({ModelType::Ardel100, ModelType::Ardel65V2});
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
+        ModalAnswerer answer;
+        f.unplug(f.ids.last());
+        w.slot_configview_task(501);
+        QCOMPARE(w.taskList(), QList<int>({TaskCode::DeviceRemove, TaskCode::ResetKeyboard}));
+        f.drain();
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(950));
+        QCOMPARE(commandParams(0x11, f.ids.first()).size(), 4);
+        QCOMPARE(w.connectedDevices().size(), 1);
+    }
+
+    // The Ardel100 is unplugged during another keyboard's arrival wait, and
+    // a change is made for it: nothing reaches the other keyboard but its
+    // read-back, the user is told once, and once the Ardel100 is back it
+    // holds what its store holds (macro memory included). Plugged back once
+    // more with no change, nothing is sent again.
+    void aChangeForAKeyboardThatWentDuringAnArrival_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("key assignment on layer 2") << "key";
+        QTest::newRow("sleep time") << "sleep";
+        QTest::newRow("layout load") << "layout";
+    }
+
+    void aChangeForAKeyboardThatWentDuringAnArrival()
+    {
+        QFETCH(QString, action);
+        ShellFixture f({ModelType::Ardel100});
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();
+        const int own = f.ids.first();
+        GData& g = GData::GDataInst();
+        // The keyboard holds a macro image of its store's.
+        w.slot_macroview_task(201);
+        f.drain();
+        QVERIFY(keyboardDifferences(own).isEmpty());
+
+        ModalAnswerer answer;
+        const int other = f.plug(ModelType::Ardel80);
+        w.run();
+        QVERIFY(w.arrivalWaiting());
+        VirtualKeyboard::instance().clearLog();
+        f.unplug(own);
+        ViewTabKey* key = w.viewKey();
+        if (action == QLatin1String("key")) {
+            key->slot_keylayer_leftbuttondown(2);
+            KeyboardKey k;
+            k.macrotype = 2;
+            k.macrovalue = 0x06;
+            key->slot_keyboard_mousePressKey(0x04);
+            key->addKeyMacro(k);
+            key->slot_keylayer_leftbuttondown(0);
+        } else if (action == QLatin1String("sleep")) {
+            w.viewConfig()->sleepTimeBox()->setCurrentIndex(3);
+        } else {
+            // The load stores a key of layer 3 and a macro the keyboard has
+            // not got.
+            storeAssignment(0x06, 3, 0x09);
+            storeKeyPressInFirstMacro(0x05, 0);
+            w.slot_keyview_task(106);
+        }
+        f.drain();
+        QVERIFY(!w.arrivalWaiting());
+        int told = 0;
+        for (const SeenDialog& seen : answer.seen)
+            told += seen.text == g.GetLan(956) ? 1 : 0;
+        QCOMPARE(told, 1);
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(g.m_device_type, ModelType::Ardel80);
+        for (const int command : commandsTo(other))
+            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QVERIFY(commandsTo(own).isEmpty());
+
+        auto backAndSelected = [&]() {
+            f.replug(own);
+            f.drain();
+            if (g.m_device_type != ModelType::Ardel100) {
+                w.switchNextDevice();
+                f.drain();
+            }
+            QCOMPARE(g.m_device_type, ModelType::Ardel100);
+        };
+        backAndSelected();
+        const QStringList differences = keyboardDifferences(own);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char(' '))));
+        QCOMPARE(answer.seen.size(), 1);
+
+        // Once more, with nothing changed: only the read-back.
+        w.switchPreDevice();
+        f.drain();
+        f.unplug(own);
+        f.drain();
+        VirtualKeyboard::instance().clearLog();
+        backAndSelected();
+        for (const int command : commandsTo(own))
+            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QCOMPARE(answer.seen.size(), 1);
+    }
+
+    // A change made just before › reaches its keyboard: nothing is told and
+    // the keyboard selected next gets only its read-back.
+    void aChangeJustBeforeTheNextKeyboardReachesItsKeyboard()
+    {
+        ShellFixture f({ModelType::Ardel100, ModelType::Ardel65V2});
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();
+        ModalAnswerer answer;
+        VirtualKeyboard::instance().clearLog();
+        w.viewConfig()->sleepTimeBox()->setCurrentIndex(3);
+        QCOMPARE(w.taskList(), QList<int>({TaskCode::KeyboardData}));
+        w.viewKey()->slot_click_next_device();
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel65V2);
+        f.drain();
+        QVERIFY(answer.seen.isEmpty());
+        QCOMPARE(VirtualKeyboard::instance().firmware(f.ids.first())->settings.bytes.at(6), char(3));
+        for (const int command : commandsTo(f.ids.last()))
+            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+    }
+
+    // One group fails once while the keyboard stays: only its part is left
+    // to send, whatever completes after it, and it is sent at the next
+    // selection.
+    void aFailedGroupStaysUnsentAfterOtherWrites_data()
+    {
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("lighting of mode 2, then mode 3 written") << "lighting";
+        QTest::newRow("clock report, then the settings written") << "clock";
+    }
+
+    void aFailedGroupStaysUnsentAfterOtherWrites()
+    {
+        QFETCH(QString, failed);
+        const bool lighting = failed == QLatin1String("lighting");
+        ShellFixture f({ModelType::Ardel100});
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();
+        const int own = f.ids.first();
+        DeviceDB* db = DeviceDB::getDBInst();
+        // The data report after the failing group's command is refused once.
+        const int command = lighting ? 0x13 : 0x28;
+        {
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            auto armed = std::make_shared<int>(0);
+            VirtualKeyboard::instance().firmware(own)->faultHook = [armed, command](const ardel::test::VTransfer& t) {
+                if (t.op != VOp::SendFeature)
+                    return ardel::test::VFault::none();
+                if (t.command == command && *armed == 0)
+                    *armed = 1;
+                else if (t.command == -1 && *armed == 1) {
+                    *armed = 2;
+                    return ardel::test::VFault::error();
+                }
+                return ardel::test::VFault::none();
+            };
+        }
+        ModalAnswerer answer;
+        auto lightMode = [&](int mode, QRgb colour) {
+            LightInfo info;
+            QVERIFY(db->GetLightModeData(1, mode, info));
+            info.color_value = colour;
+            QVERIFY(db->ModifyLightModeData(1, mode, info));
+            QVERIFY(db->SetCurSelLightMode(1, mode));
+            w.slot_keyview_task(109);
+            f.drain();
+        };
+        if (lighting) {
+            lightMode(2, qRgb(0x21, 0x22, 0x23));
+            QCOMPARE(answer.seen.size(), 1);
+            lightMode(3, qRgb(0x31, 0x32, 0x33));
+            QCOMPARE(w.unsent().entry(ModelType::Ardel100).lightModes, 1 << 2);
+        } else {
+            w.slot_lcdview_task(602);
+            f.drain();
+            QCOMPARE(answer.seen.size(), 1);
+            w.slot_configview_task(504);
+            f.drain();
+            QVERIFY(w.unsent().entry(ModelType::Ardel100).parts & UnsentLedger::Clock);
+        }
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(956));
+        auto modeTwoHeld = [&]() {
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            return VirtualKeyboard::instance().firmware(own)->lightingByMode.value(2).mid(1, 3).toHex();
+        };
+        if (lighting)
+            QVERIFY(modeTwoHeld() != QByteArray("212223"));
+        // Plugged back in: the failed group is sent from the store.
+        f.unplug(own);
+        f.drain();
+        VirtualKeyboard::instance().clearLog();
+        f.replug(own);
+        f.drain();
+        QVERIFY(commandsTo(own).contains(command));
+        if (lighting)
+            QCOMPARE(modeTwoHeld(), QByteArray("212223"));
+        const QStringList differences = keyboardDifferences(own);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char(' '))));
+        QCOMPARE(w.unsent().entry(ModelType::Ardel100), UnsentLedger::Entry());
     }
 
     void aResetTheStoreRefusesSendsNothing_data()

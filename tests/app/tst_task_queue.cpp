@@ -33,8 +33,6 @@ QueuedTask parse(const QString& item)
     QueuedTask task;
     if (item.startsWith('+') || item.startsWith('-')) {
         task.code = item.startsWith('+') ? TaskCode::DeviceAdd : TaskCode::DeviceRemove;
-        const DeviceInfo k = keyboard(models.value(item.mid(1)));
-        task.identities.append(qMakePair(k.vid, k.pid));
         return task;
     }
     const QStringList parts = item.split(':');
@@ -146,7 +144,7 @@ private slots:
         for (const QString& item : queue) {
             const QueuedTask t = parse(item);
             if (TaskQueue::isNotice(t.code))
-                q.appendNotice(t.code, t.identities[0].first, t.identities[0].second);
+                q.appendNotice(t.code);
             else
                 q.append(t);
         }
@@ -177,22 +175,18 @@ private slots:
         QCOMPARE(taken, steps);
     }
 
-    // Notices of the same kind as the last waiting one add their identity
-    // to it; only the selected keyboard's removal counts as its own.
-    void noticesAndRemovalsOfTheSelectedKeyboard()
+    // A notice of the same kind as the last waiting one adds nothing.
+    void noticesCoalesce()
     {
         TaskQueue q;
-        const DeviceInfo a = keyboard(ModelType::Ardel100);
-        const DeviceInfo b = keyboard(ModelType::Ardel80);
-        q.appendNotice(TaskCode::DeviceRemove, b.vid, b.pid);
-        QVERIFY(!q.removalWaitingFor(a));
-        QVERIFY(q.removalWaitingFor(b));
-        q.appendNotice(TaskCode::DeviceRemove, a.vid, a.pid);
-        QCOMPARE(q.codes(), QList<int>({TaskCode::DeviceRemove}));
-        QVERIFY(q.removalWaitingFor(a));
-        q.appendNotice(TaskCode::DeviceAdd, a.vid, a.pid);
-        q.appendNotice(TaskCode::DeviceRemove, a.vid, a.pid);
-        QCOMPARE(q.codes(), QList<int>({TaskCode::DeviceRemove, TaskCode::DeviceAdd, TaskCode::DeviceRemove}));
+        q.appendNotice(TaskCode::DeviceRemove);
+        q.append(parse(QStringLiteral("Ardel100:11")));
+        q.appendNotice(TaskCode::DeviceRemove);
+        QCOMPARE(q.codes(), QList<int>({TaskCode::DeviceRemove, TaskCode::KeyboardData}));
+        q.appendNotice(TaskCode::DeviceAdd);
+        q.appendNotice(TaskCode::DeviceRemove);
+        QCOMPARE(q.codes(), QList<int>({TaskCode::DeviceRemove, TaskCode::KeyboardData, TaskCode::DeviceAdd,
+                                        TaskCode::DeviceRemove}));
     }
 
     // A dropped task: what is told and what is kept for the next selection.
