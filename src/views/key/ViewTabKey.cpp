@@ -568,9 +568,6 @@ void ViewTabKey::execute_task(int task_cmd)
     case TaskCode::KeyLoadDevice:
         loadDevice();
         break;
-    case TaskCode::KeyWriteDefaults:
-        resetKeyData();
-        break;
     case TaskCode::KeyShowDefaults:
         showResetKeyData();
         break;
@@ -670,12 +667,6 @@ void ViewTabKey::loadKeyData()
     }
     qDeleteAll(list);
     m_keyboard->update();
-}
-
-void ViewTabKey::resetKeyData()
-{
-    initModelLayout();
-    showResetKeyData();
 }
 
 void ViewTabKey::showResetKeyData()
