@@ -8,7 +8,9 @@
 #include "AppTestUtil.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -191,34 +193,38 @@ private slots:
             VirtualKeyboard::instance().clearLog();
         };
 
+        // The real dialogs: the clock dialog answered with 12 hours and
+        // Apply, a file dialog with the file chosen.
+        const QString chosen = dialog == QLatin1String("import gif") ? gif
+                               : dialog == QLatin1String("save")   ? saved
+                                                                   : layout;
         ModalAnswerer answer({1});
-        if (dialog == QLatin1String("sync time")) {
-            answer.onOpen = [&](QDialog* d) {
-                auto* sync = qobject_cast<ViewTabLCDTimeSync*>(d);
-                if (!sync)
-                    return;
+        answer.onOpen = [&](QDialog* d) {
+            if (auto* sync = qobject_cast<ViewTabLCDTimeSync*>(d)) {
                 duringTheDialog();
                 QTest::mouseClick(sync->hours12Radio(), Qt::LeftButton, {}, QPoint(8, 15));
                 QTest::mouseClick(sync->applyButton(), Qt::LeftButton);
-            };
+            } else if (auto* files = qobject_cast<QFileDialog*>(d)) {
+                duringTheDialog();
+                // The file's path typed into its name field, then Enter
+                // (from a timer of its own, as a user's key comes).
+                auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(edit);
+                edit->setText(chosen);
+                QTimer::singleShot(0, edit, [edit]() { QTest::keyClick(edit, Qt::Key_Return); });
+            }
+        };
+        // A dialog closes itself before the answerer would close it.
+        answer.holdPolls = 20;
+        if (dialog == QLatin1String("sync time"))
             w.viewLcd()->slot_click_timesync();
-        } else if (dialog == QLatin1String("import gif")) {
-            ViewTabLCD::setFileChooser([&](QWidget*) {
-                duringTheDialog();
-                return gif;
-            });
+        else if (dialog == QLatin1String("import gif"))
             w.viewLcd()->slot_click_import_gif();
-        } else {
-            const bool save = dialog == QLatin1String("save");
-            ViewTabKey::setFileChooser([&](QWidget*, bool) {
-                duringTheDialog();
-                return save ? saved : layout;
-            });
-            if (save)
-                w.viewKey()->slot_click_savelayout();
-            else
-                w.viewKey()->slot_click_loadlayout();
-        }
+        else if (dialog == QLatin1String("save"))
+            w.viewKey()->slot_click_savelayout();
+        else
+            w.viewKey()->slot_click_loadlayout();
+        QVERIFY(!answer.seen.isEmpty());
         f.drain();
         if (QTest::currentTestFailed())
             return;
