@@ -104,7 +104,7 @@ bool GData::DialogOpen::keyboardStillThereOrTell(QWidget* parent) const
         return true;
     GData& g = GDataInst();
     UIMessageBox box(parent);
-    box.setMsgInfo(g.GetLan(960), g.GetLan(957), 1);
+    box.setMsgInfo(g.GetLan(960), g.GetLan(963), 1);
     box.exec();
     return false;
 }

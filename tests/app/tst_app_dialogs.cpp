@@ -239,6 +239,10 @@ private slots:
             QVERIFY(!storeDump(ModelType::Ardel80).join('\n').contains(QLatin1String("time_mode,1")));
 
         const QString gone = g.GetLan(960);
+        for (const SeenDialog& seen : answer.seen) {
+            if (seen.text == gone)
+                QCOMPARE(seen.title, g.GetLan(963));
+        }
         if (arrives) {
             // The result went to the Ardel100.
             for (const SeenDialog& seen : answer.seen)
