@@ -809,9 +809,11 @@ void MainWindow::noteWrite(int part, DeviceSequences::Sent sent, int mode)
     const int model = m_current_task.target.type;
     if (sent == DeviceSequences::Sent::StoreUnreadable) {
         // Nothing was sent, and sending it again would find the same store:
-        // the user learns which file it is.
+        // the user learns which file it is, and it is not sent again (also
+        // when an earlier write of it was left to send).
         if (model == 0)
             return;
+        m_ledger.noteWrite(model, part, true, mode);
         QString path;
         DeviceDB::getDBInst()->fileProblem(&path);
         GData& g = GData::GDataInst();

@@ -1331,19 +1331,39 @@ private slots:
     {
         QTest::addColumn<bool>("fromLcdTab");
         QTest::addColumn<QVector<int>>("commands");
-        QTest::newRow("settings write (task 11)") << false << QVector<int>();
-        QTest::newRow("clock sync (task 15)") << true << QVector<int>({0x18, 0x28, 0x02});
+        // Left to send: an earlier write of it did not complete.
+        QTest::addColumn<bool>("leftToSend");
+        QTest::newRow("settings write (task 11)") << false << QVector<int>() << false;
+        QTest::newRow("clock sync (task 15)") << true << QVector<int>({0x18, 0x28, 0x02}) << false;
+        QTest::newRow("settings write, left to send") << false << QVector<int>() << true;
+        QTest::newRow("clock sync, left to send") << true << QVector<int>({0x18, 0x28, 0x02}) << true;
     }
 
     void unreadableSettingsAreNotSent()
     {
         QFETCH(bool, fromLcdTab);
         QFETCH(QVector<int>, commands);
+        QFETCH(bool, leftToSend);
         ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
+        w.ticker()->stopThread();
+        ModalAnswerer answer;
+        if (leftToSend) {
+            const int command = fromLcdTab ? 0x28 : 0x17;
+            VirtualKeyboard::instance().firmware(f.ids[0])->ackFaults[command] = ardel::test::AckFault::Never;
+            if (fromLcdTab)
+                w.slot_lcdview_task(602);
+            else
+                w.slot_configview_task(504);
+            f.drain();
+            VirtualKeyboard::instance().firmware(f.ids[0])->ackFaults.clear();
+            VirtualKeyboard::instance().firmware(f.ids[0])->settings = {};
+            QCOMPARE(answer.seen.size(), 1);
+            QVERIFY(w.unsent().entry(ModelType::Ardel100).parts != 0);
+            answer.seen.clear();
+        }
         QVERIFY(QSqlQuery().exec(QStringLiteral("ALTER TABLE t_configdata RENAME TO t_configdata_kept")));
         VirtualKeyboard::instance().clearLog();
-        ModalAnswerer answer;
         if (fromLcdTab)
             w.slot_lcdview_task(602);
         else
