@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -47,20 +48,6 @@ constexpr quint64 kNotifyIntervalMs = 300;
 // More than the HID backend queues for one interface (32).
 constexpr int kNotifyReportsPerPoll = 64;
 constexpr qint64 kStampRange = qint64(1) << 24;
-
-// What the program keeps on a keyboard besides its key map, and the task
-// that sends each part from the store.
-struct PartTask
-{
-    int part;
-    int task;
-};
-constexpr PartTask kPartTasks[] = {
-    {MainWindow::PartMacros, TaskCode::MacroData},
-    {MainWindow::PartLighting, TaskCode::LightMode},
-    {MainWindow::PartSettings, TaskCode::KeyboardData},
-    {MainWindow::PartClock, TaskCode::TimeSync},
-};
 
 MainWindow::WallClock& wallClock()
 {
@@ -129,8 +116,9 @@ MainWindow::~MainWindow()
         delete m_thread_task2;
         m_thread_task2 = nullptr;
     }
+    GData::GDataInst().setDialogHooks({}, {});
     m_all_devices.clear();
-    m_task_list.clear();
+    m_queue.clear();
 }
 
 void MainWindow::setupForm()
@@ -395,6 +383,18 @@ void MainWindow::SwitchLanguage()
 
 void MainWindow::InitData()
 {
+    m_ledger.setPersist({[this](int model, UnsentLedger::Entry& entry) { return loadUnsent(model, entry); },
+                         [this](int model, const UnsentLedger::Entry& entry) { return saveUnsent(model, entry); }});
+    // A dialog's result acts on the keyboard it was opened for; an arrival
+    // that waited for its close finishes then.
+    GData::GDataInst().setDialogHooks([this]() { return keyboardStillConnected(); },
+                                      [this]() {
+                                          QTimer::singleShot(0, this, [this]() {
+                                              finishArrival();
+                                              if (m_thread_task)
+                                                  m_thread_task->wake();
+                                          });
+                                      });
     LoadAllDeviceInfo();
     m_view_key->execute_task(TaskCode::KeyTestBoard);
     UpdateDeviceList();
@@ -500,13 +500,16 @@ void MainWindow::LoadDevice()
         return;
     const DeviceInfo& row = *selected;
     DeviceComm::GetInst()->setCurrentDevice(row.vid, row.pid, row.product);
-    queueUnsentWrites(row.type);
     // The same model keeps its loaded views, unless its keyboard may hold
     // another key map than the store (a read-back or write cut short).
-    if (row.type == previous && !m_unsynced_models.contains(row.type))
+    if (row.type == previous && !m_ledger.keyMapUnsure(row.type)) {
+        queueUnsentWrites(row.type);
         return;
+    }
 
+    // Opens the model's store and reads the keyboard's key map back.
     m_view_key->execute_task(TaskCode::KeyLoadDevice);
+    queueUnsentWrites(row.type);
     m_view_macro->execute_task(TaskCode::MacroReload);
     m_view_config->execute_task(TaskCode::ConfigReloadSettings);
     if (modelHasScreen(g.m_device_type)) {
@@ -563,18 +566,9 @@ void MainWindow::device_hidplug(int plugged, int vid, int pid, int usage, int us
     }
     if (!supported)
         return;
-    // Each arrival and removal enumerates everything: a notice of the same
-    // kind as the last one still waiting in the queue adds nothing to it.
-    const int task = plugged == 1 ? TaskCode::DeviceAdd : TaskCode::DeviceRemove;
-    for (int i = m_task_list.size() - 1; i >= 0; --i) {
-        const int queued = m_task_list.at(i).code;
-        if (queued == TaskCode::DeviceAdd || queued == TaskCode::DeviceRemove) {
-            if (queued == task)
-                return;
-            break;
-        }
-    }
-    queueTask(task);
+    m_queue.appendNotice(plugged == 1 ? TaskCode::DeviceAdd : TaskCode::DeviceRemove);
+    if (m_thread_task)
+        m_thread_task->wake();
 }
 
 void MainWindow::trd_DeviceAdd()
@@ -601,12 +595,16 @@ void MainWindow::finishArrival()
     if (!m_arrival_due || m_upload_running)
         return;
     // Nor inside a step (its message open): the dispatcher finishes the
-    // arrival after it.
+    // arrival after it. Nor under an open dialog: the selection stays with
+    // the keyboard the dialog was opened for; its close finishes the
+    // arrival.
     if (m_in_step) {
         if (m_thread_task)
             m_thread_task->wake();
         return;
     }
+    if (GData::GDataInst().dialogsOpen() > 0)
+        return;
     {
         StepGuard guard(m_in_step);
         runTasksBeforeTheSelectionMoves();
@@ -634,7 +632,15 @@ void MainWindow::trd_DeviceRemove()
     // What was being recorded for the keyboard that went is not stored.
     m_view_macro->abandonRecording();
     m_view_connect->resetLanguage();
+    const DeviceInfo selected = selectedKeyboard();
     UpdateDeviceList();
+    // A dialog opened for the keyboard that went changes nothing when it
+    // closes.
+    bool selectedLeft = selected.type != 0;
+    for (const DeviceInfo& row : qAsConst(m_connected_devices))
+        selectedLeft = selectedLeft && !sameKeyboard(row, selected);
+    if (selectedLeft)
+        GData::GDataInst().selectedKeyboardWent();
     tellMissingAccess();
     if (m_has_device)
         LoadDevice();
@@ -659,79 +665,78 @@ void MainWindow::run()
         return;
     if (m_upload_running)
         return;
-    if (m_arrival_waiting) {
-        // The arriving keyboard settles; the selected keyboard's tasks in
-        // front of the next arrival or removal go on meanwhile.
-        if (m_arrival_due) {
-            finishArrival();
-            return;
-        }
-        if (!keyboardTaskFirst()) {
-            restTicker(-1);
-            return;
-        }
+    const TaskQueue::Step step = m_queue.takeStep(situation());
+    switch (step.kind) {
+    case TaskQueue::StepKind::Rest:
+        restTicker(-1);
+        return;
+    case TaskQueue::StepKind::Poll: {
         StepGuard guard(m_in_step);
-        runKeyboardTask(m_task_list.takeFirst());
-        return;
-    }
-    StepGuard guard(m_in_step);
-
-    if (!m_has_device) {
-        if (m_task_list.isEmpty()) {
-            restTicker(-1);
-            return;
-        }
-        const QueuedTask task = m_task_list.takeFirst();
-        if (task.code == TaskCode::DeviceAdd)
-            trd_DeviceAdd();
-        else if (task.code == TaskCode::DeviceRemove)
-            trd_DeviceRemove();
-        else
-            dropTask(task);
-        return;
-    }
-
-    if (m_task_list.isEmpty()) {
         trd_GetKeybaordData();
         // Rest until the next poll is due (or a task is queued).
         const quint64 since = static_cast<quint64>(nowMs() % kStampRange - m_last_notify_ms);
         restTicker(since < kNotifyIntervalMs ? int(kNotifyIntervalMs - since) : 1);
         return;
     }
-    const QueuedTask task = m_task_list.takeFirst();
-    if (task.code == TaskCode::DeviceAdd) {
+    case TaskQueue::StepKind::FinishArrival:
+        finishArrival();
+        return;
+    case TaskQueue::StepKind::Arrival: {
+        StepGuard guard(m_in_step);
         trd_DeviceAdd();
         return;
     }
-    if (task.code == TaskCode::DeviceRemove) {
+    case TaskQueue::StepKind::Removal: {
+        StepGuard guard(m_in_step);
         trd_DeviceRemove();
         return;
     }
-    runKeyboardTask(task);
+    case TaskQueue::StepKind::Run: {
+        StepGuard guard(m_in_step);
+        runKeyboardTask(step.task);
+        return;
+    }
+    case TaskQueue::StepKind::Drop: {
+        StepGuard guard(m_in_step);
+        dropTask(step.task);
+        return;
+    }
+    }
 }
 
-bool MainWindow::keyboardTaskFirst() const
+TaskQueue::Situation MainWindow::situation() const
 {
-    if (m_task_list.isEmpty())
-        return false;
-    const int code = m_task_list.first().code;
-    return code != TaskCode::DeviceAdd && code != TaskCode::DeviceRemove;
+    TaskQueue::Situation now;
+    now.hasDevice = m_has_device;
+    now.arrivalWaiting = m_arrival_waiting;
+    now.arrivalDue = m_arrival_due;
+    now.selectionHeld = selectionHeld();
+    now.selected = selectedKeyboard();
+    // Unplugged, its removal not yet handled: the handle can never answer.
+    now.selectedGone = m_has_device && DeviceComm::GetInst()->currentDeviceGone();
+    return now;
+}
+
+bool MainWindow::selectionHeld() const
+{
+    return m_in_step || GData::GDataInst().dialogsOpen() > 0;
 }
 
 void MainWindow::runTasksBeforeTheSelectionMoves()
 {
-    while (keyboardTaskFirst())
-        runKeyboardTask(m_task_list.takeFirst());
+    TaskQueue::Step step;
+    while (m_queue.takeTaskBeforeTheSelectionMoves(situation(), step)) {
+        if (step.kind == TaskQueue::StepKind::Run)
+            runKeyboardTask(step.task);
+        else
+            dropTask(step.task);
+    }
 }
 
 void MainWindow::runKeyboardTask(const QueuedTask& task)
 {
-    // A task acts on the keyboard it was made for, or not at all: that
-    // keyboard may have gone meanwhile.
-    if (!reachesItsKeyboard(task)) {
-        dropTask(task);
-        return;
-    }
+    // A task acts on the keyboard it was made for (the queue has checked
+    // that it still can).
     m_current_task = task;
     switch (task.code) {
     case TaskCode::LoadLayout: trd_LoadLayout(); break;
@@ -741,26 +746,27 @@ void MainWindow::runKeyboardTask(const QueuedTask& task)
     case TaskCode::KeyboardData: trd_SetKeyboardData(); break;
     case TaskCode::ResetKeyboard: trd_ResetKeyboard(); break;
     case TaskCode::RestoreFactory: trd_RestoreFactory(); break;
-    case TaskCode::TimeSync: noteWrite(task.target.type, PartClock, syncScreenClock(2)); break;
+    case TaskCode::TimeSync: noteWrite(UnsentLedger::Clock, syncScreenClock(2)); break;
     default: break;
     }
 }
 
 QList<int> MainWindow::taskList() const
 {
-    QList<int> codes;
-    for (const QueuedTask& task : m_task_list)
-        codes.append(task.code);
-    return codes;
+    return m_queue.codes();
 }
 
-void MainWindow::queueTask(int task)
+void MainWindow::queueTask(int task, int lightMode)
 {
     QueuedTask queued;
     queued.code = task;
     queued.target = selectedKeyboard();
     queued.layer = GData::GDataInst().m_key_layer;
-    m_task_list.append(queued);
+    // A lighting change is of the mode selected now.
+    queued.lightMode = lightMode;
+    if (task == TaskCode::LightMode && lightMode < 0 && queued.target.type != 0)
+        queued.lightMode = DeviceDB::getDBInst()->GetCurSelLightMode(kStoreProfile);
+    m_queue.append(queued);
     if (m_thread_task)
         m_thread_task->wake();
 }
@@ -773,81 +779,88 @@ DeviceInfo MainWindow::selectedKeyboard() const
     return *row;
 }
 
-bool MainWindow::reachesItsKeyboard(const QueuedTask& task)
-{
-    if (!m_has_device || task.target.type == 0 || !sameKeyboard(selectedKeyboard(), task.target))
-        return false;
-    // Unplugged, its removal not yet handled: the handle can never answer.
-    return !DeviceComm::GetInst()->currentDeviceGone();
-}
-
 void MainWindow::dropTask(const QueuedTask& task)
 {
-    const int model = task.target.type;
-    if (task.code != TaskCode::ResetKeyboard && task.code != TaskCode::RestoreFactory) {
-        if (model == 0)
-            return;
-        // A change already stored for that keyboard never reached it: at the
-        // model's next selection its key map is read back and the rest is
-        // sent from the store.
-        // A layout load writes the macros and the key map.
-        if (task.code == TaskCode::KeyCustomData || task.code == TaskCode::LoadLayout) {
-            m_unsynced_models.insert(model);
-            tellNotSent(model);
-        }
-        const int parts = task.code == TaskCode::LoadLayout ? int(PartMacros) : 0;
-        for (const PartTask& p : kPartTasks) {
-            if (p.task == task.code || (parts & p.part))
-                noteWrite(model, p.part, false);
-        }
-        return;
-    }
-    // Nothing was changed. Still connected but no longer selected: a
-    // keyboard that arrived meanwhile was selected in its place. Otherwise
-    // it has gone (its removal perhaps not yet handled).
+    // Still connected but no longer selected: a keyboard that arrived
+    // meanwhile was selected in its place. Otherwise it has gone (its
+    // removal perhaps not yet handled).
     bool stillConnected = false;
     for (const DeviceInfo& row : qAsConst(m_connected_devices))
         stillConnected = stillConnected || sameKeyboard(row, task.target);
     stillConnected = stillConnected && !sameKeyboard(selectedKeyboard(), task.target);
-    GData& g = GData::GDataInst();
     const bool restore = task.code == TaskCode::RestoreFactory;
-    const int text = stillConnected ? (restore ? 955 : 954) : (restore ? 953 : 952);
-    showMessage(g.GetLan(text), g.GetLan(restore ? 411 : 410));
+    const UnsentLedger::Tell what = m_ledger.noteDropped(task, stillConnected);
+    GData& g = GData::GDataInst();
+    switch (what) {
+    case UnsentLedger::Tell::NotDone:
+        showMessage(g.GetLan(restore ? 953 : 952), g.GetLan(restore ? 411 : 410));
+        break;
+    case UnsentLedger::Tell::NotDoneOther:
+        showMessage(g.GetLan(restore ? 955 : 954), g.GetLan(restore ? 411 : 410));
+        break;
+    default:
+        tell(what);
+        break;
+    }
 }
 
-void MainWindow::noteWrite(int model, int parts, bool complete)
+void MainWindow::noteWrite(int part, DeviceSequences::Sent sent, int mode)
 {
-    if (model == 0)
-        return;
-    if (complete) {
-        const int left = m_unsent_parts.value(model) & ~parts;
-        if (left)
-            m_unsent_parts.insert(model, left);
-        else
-            m_unsent_parts.remove(model);
+    const int model = m_current_task.target.type;
+    if (sent == DeviceSequences::Sent::StoreUnreadable) {
+        // Nothing was sent, and sending it again would find the same store:
+        // the user learns which file it is, and it is not sent again (also
+        // when an earlier write of it was left to send).
+        if (model == 0)
+            return;
+        m_ledger.noteWrite(model, part, true, mode);
+        QString path;
+        DeviceDB::getDBInst()->fileProblem(&path);
+        GData& g = GData::GDataInst();
+        showMessage(g.GetLan(961).arg(ardel::shownPath(path)), g.GetLan(1230));
         return;
     }
-    m_unsent_parts[model] |= parts;
-    tellNotSent(model);
+    tell(m_ledger.noteWrite(model, part, sent == DeviceSequences::Sent::Whole, mode));
 }
 
-void MainWindow::tellNotSent(int model)
+void MainWindow::tell(UnsentLedger::Tell what)
 {
-    if (m_not_sent_told.contains(model))
-        return;
-    m_not_sent_told.insert(model);
     GData& g = GData::GDataInst();
-    showMessage(g.GetLan(956), g.GetLan(957));
+    switch (what) {
+    case UnsentLedger::Tell::NotSent:
+        showMessage(g.GetLan(956), g.GetLan(957));
+        break;
+    case UnsentLedger::Tell::NotNoted: {
+        QString path;
+        DeviceDB::getDBInst()->fileProblem(&path);
+        showMessage(g.GetLan(962).arg(ardel::shownPath(path)), g.GetLan(957));
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void MainWindow::queueUnsentWrites(int model)
 {
-    m_not_sent_told.remove(model);
-    const int parts = m_unsent_parts.value(model);
-    for (const PartTask& p : kPartTasks) {
-        if (parts & p.part)
-            queueTask(p.task);
-    }
+    const int mode = modelHasLighting(model) ? DeviceDB::getDBInst()->GetCurSelLightMode(kStoreProfile) : -1;
+    for (const QueuedTask& write : m_ledger.selected(model, mode))
+        queueTask(write.code, write.lightMode);
+}
+
+bool MainWindow::loadUnsent(int model, UnsentLedger::Entry& entry)
+{
+    // Only the open store's model: its file holds its own entry.
+    if (model != GData::GDataInst().m_device_type)
+        return false;
+    return DeviceDB::getDBInst()->readUnsent(entry.parts, entry.lightModes);
+}
+
+bool MainWindow::saveUnsent(int model, const UnsentLedger::Entry& entry)
+{
+    if (model != GData::GDataInst().m_device_type)
+        return true;
+    return DeviceDB::getDBInst()->storeUnsent(entry.parts, entry.lightModes);
 }
 
 void MainWindow::restTicker(int ms)
@@ -917,8 +930,10 @@ void MainWindow::slot_lcdview_task(int task_cmd)
 
 bool MainWindow::keyboardStillConnected() const
 {
-    // A removal waiting in the queue may be this keyboard's.
-    return m_has_device && !taskList().contains(TaskCode::DeviceRemove);
+    // Only the selected keyboard's removal counts: another keyboard's leaves
+    // the selection where it is. (A waiting removal notice cannot tell: two
+    // models share a USB identity. The selected interface's own state can.)
+    return m_has_device && !DeviceComm::GetInst()->currentDeviceGone();
 }
 
 // A confirmed reset or restore changes the store only when its task runs,
@@ -1010,20 +1025,24 @@ bool MainWindow::storeFactoryKeyMap(bool restore)
     return stored;
 }
 
-void MainWindow::noteKeyMapWrite(bool complete, bool tell)
+void MainWindow::noteKeyMapWrite(bool complete, bool tellUser)
 {
-    if (complete)
-        return;
-    const int model = GData::GDataInst().m_device_type;
-    m_unsynced_models.insert(model);
-    if (tell)
-        tellNotSent(model);
+    tell(m_ledger.noteKeyMap(GData::GDataInst().m_device_type, complete, tellUser));
 }
+
+namespace {
+
+DeviceSequences::Sent sentOf(bool whole)
+{
+    return whole ? DeviceSequences::Sent::Whole : DeviceSequences::Sent::NotWhole;
+}
+
+} // namespace
 
 void MainWindow::trd_LoadLayout()
 {
     m_view_macro->execute_task(TaskCode::MacroReload);
-    noteWrite(m_current_task.target.type, PartMacros, SetMacroData());
+    noteWrite(UnsentLedger::Macros, sentOf(SetMacroData()));
     noteKeyMapWrite(ResetCustomMacroData());
 }
 
@@ -1035,17 +1054,21 @@ void MainWindow::trd_SetKeyCustomData()
 
 void MainWindow::trd_SetMacroData()
 {
-    noteWrite(m_current_task.target.type, PartMacros, SetMacroData());
+    noteWrite(UnsentLedger::Macros, sentOf(SetMacroData()));
 }
 
 void MainWindow::trd_SetLightModeData()
 {
-    noteWrite(m_current_task.target.type, PartLighting, SetLightModeData());
+    // The mode the change was made in, though another may be selected now.
+    int mode = m_current_task.lightMode;
+    if (mode < 0)
+        mode = DeviceDB::getDBInst()->GetCurSelLightMode(kStoreProfile);
+    noteWrite(UnsentLedger::Lighting, DeviceSequences::sendLighting(mode), mode);
 }
 
 void MainWindow::trd_SetKeyboardData()
 {
-    noteWrite(m_current_task.target.type, PartSettings, SetKeyboardData());
+    noteWrite(UnsentLedger::Settings, DeviceSequences::sendKeyboardSettings());
 }
 
 void MainWindow::showMessage(QString text, QString title)

@@ -12,7 +12,9 @@
 #include <cwchar>
 #include <functional>
 
+#include "app/TaskQueue.h"
 #include "device/DeviceInfo.h"
+#include "device/DeviceSequences.h"
 #include "views/lcd/ViewTabLCD.h"
 #include "widgets/GData.h"
 
@@ -125,13 +127,11 @@ public:
     using ProgramEnd = std::function<void()>;
     static void setProgramEndHook(ProgramEnd end);
 
-    // What the program keeps on a keyboard besides its key map; none of it
-    // can be read back, so what did not reach the keyboard is sent again
-    // from the store.
-    enum StoredPart { PartMacros = 1, PartLighting = 2, PartSettings = 4, PartClock = 8 };
-
     // ---- state, for the program's own checks
     QList<int> taskList() const;
+    // What did not reach the keyboards, and is sent again at their next
+    // selection.
+    const UnsentLedger& unsent() const { return m_ledger; }
     bool hasDevice() const { return m_has_device; }
     const QVector<DeviceInfo>& allDevices() const { return m_all_devices; }
     const QVector<DeviceInfo>& connectedDevices() const { return m_connected_devices; }
@@ -181,8 +181,10 @@ private:
     // Selects the keyboard `step` places after the selected one (before it,
     // for a negative step), when there is one.
     void switchDevice(int step);
-    // Appends a task to the queue and wakes a resting ticker.
-    void queueTask(int task);
+    // Appends a task for the selected keyboard to the queue and wakes a
+    // resting ticker. A lighting write is of `lightMode` (-1: the mode the
+    // store has selected now).
+    void queueTask(int task, int lightMode = -1);
     // Lets the ticker rest: nothing to do for ms milliseconds (-1: until a task is queued).
     void restTicker(int ms);
     void setupForm();
@@ -198,34 +200,25 @@ private:
     // store. Returns whether the read-back has a store to go into.
     bool checkStore();
     bool askQuestion(const QString& text, const QString& title);
-    // A keyboard is selected and no removal is waiting.
+    // A keyboard is selected and its interface has not gone.
     bool keyboardStillConnected() const;
 
-    // One queued task and the keyboard it was made for: the row selected
-    // when it was queued, and the key layer then current (a layer write
-    // writes that layer).
-    struct QueuedTask
-    {
-        int code = 0;
-        DeviceInfo target;
-        int layer = 0;
-    };
     // The selected keyboard's row; a row of type 0 without one.
     DeviceInfo selectedKeyboard() const;
-    // Whether a task can still reach the keyboard it was made for: that
-    // keyboard is the selected one and its interface has not gone.
-    bool reachesItsKeyboard(const QueuedTask& task);
+    // What the queue is told when it gives the next step.
+    TaskQueue::Situation situation() const;
     // A task whose keyboard cannot be reached: nothing is sent. A reset or
     // restore tells the user it was not carried out; any other change is
-    // noted as not sent (noteWrite).
+    // noted as not sent.
     void dropTask(const QueuedTask& task);
-    // Whether the first queued task is one for a keyboard (not an arrival or
-    // a removal).
-    bool keyboardTaskFirst() const;
     // Before the selection moves (an arrival, a removal, another keyboard
-    // chosen): the queued tasks in front of the next arrival or removal are
-    // carried out now, for the keyboard they were made for.
+    // chosen): every task still queued is carried out now, for the
+    // keyboard it was made for, or dropped.
     void runTasksBeforeTheSelectionMoves();
+    // Tells the user what a change of the ledger asks for.
+    void tell(UnsentLedger::Tell what);
+    // Whether the selection may not move now: a dialog is open, or a step.
+    bool selectionHeld() const;
     // Carries out one queued task (not an arrival or a removal).
     void runKeyboardTask(const QueuedTask& task);
     // The store change of a reset or factory restore (the store's
@@ -245,18 +238,19 @@ private:
     // may differ, and the model is read back when it is next selected; the
     // user is told once (`tell`).
     void noteKeyMapWrite(bool complete, bool tell = true);
-    // After a write of `parts` to `model`'s keyboard: when it did not
-    // complete, those parts are sent again at the model's next selection and
-    // the user is told once; a complete one needs nothing more.
-    void noteWrite(int model, int parts, bool complete);
-    // Tells the user once (until the model is next selected) that a change
-    // did not reach its keyboard.
-    void tellNotSent(int model);
-    // At a selection: queues the writes of what did not reach the model's
-    // keyboard before.
+    // After a write of `part` (lighting: of `mode`) to the current task's
+    // keyboard: when it did not complete, it is sent again at the model's
+    // next selection and the user is told once. A write the store could not
+    // give anything for is told as the store's failure and not sent again.
+    void noteWrite(int part, DeviceSequences::Sent sent, int mode = -1);
+    // At a selection (the model's store open): queues the writes of what did
+    // not reach the model's keyboard before.
     void queueUnsentWrites(int model);
+    // The ledger's entry of the open store's model, read and written there.
+    bool loadUnsent(int model, UnsentLedger::Entry& entry);
+    bool saveUnsent(int model, const UnsentLedger::Entry& entry);
     // The clock sync of a task or an upload; whether what it sends was sent.
-    bool syncScreenClock(int mode);
+    DeviceSequences::Sent syncScreenClock(int mode);
     // The arrival after its wait: enumerate, select, show.
     void finishArrival();
     // Tells the user, once per plug, of a supported keyboard that this user
@@ -291,22 +285,15 @@ private:
     // holds the selection; the window fills it.
     QVector<DeviceInfo>& m_connected_devices = GData::GDataInst().m_devices;
     bool m_has_device = false;
-    // Models whose keyboard may hold another key map than the store (a
-    // read-back or key-map write cut short): read back at their next
-    // selection, also of the same model.
-    QSet<int> m_unsynced_models;
-    // Per model, the parts (StoredPart) whose last write did not reach
-    // the keyboard; sent from the store at the model's next selection.
-    QHash<int, int> m_unsent_parts;
-    // Models whose user was told that a change did not reach the keyboard,
-    // until the model is selected again.
-    QSet<int> m_not_sent_told;
+    // What did not reach the keyboards (parts, lighting modes, a key map
+    // that may differ from the store), kept in each model's store.
+    UnsentLedger m_ledger;
     bool m_arrival_waiting = false;   // an arrival is in its wait; only keyboard tasks run
     bool m_arrival_due = false;       // its wait is over
     QSet<QByteArray> m_access_told;   // nodes (path and identity) the user was told cannot be opened
 
     // tasks
-    QList<QueuedTask> m_task_list;
+    TaskQueue m_queue;
     QueuedTask m_current_task;        // the task being carried out
     int m_last_notify_ms = 0;
     bool m_in_step = false;

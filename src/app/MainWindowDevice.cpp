@@ -53,7 +53,7 @@ void MainWindow::GetDefaultKeyLayout()
     // cannot be read gets nothing.
     const int model = GData::GDataInst().m_device_type;
     if (!checkStore()) {
-        m_unsynced_models.remove(model);
+        m_ledger.forgetKeyMap(model);
         if (ticking)
             m_thread_task->startThread();
         return;
@@ -65,9 +65,9 @@ void MainWindow::GetDefaultKeyLayout()
     // One whose key map the store refused is not either: the store keeps
     // the key map it had, which the Key tab shows, and the user is told.
     if (result == DeviceSequences::ReadBack::Gone || result == DeviceSequences::ReadBack::NotStored)
-        m_unsynced_models.insert(model);
+        m_ledger.noteKeyMap(model, false, false);
     else
-        m_unsynced_models.remove(model);
+        m_ledger.forgetKeyMap(model);
     if (result == DeviceSequences::ReadBack::NotStored)
         showMessage(ardel::storeRefusedText(kTextKeyMapNotStored), GData::GDataInst().GetLan(kTextStoreTitle));
     if (result == DeviceSequences::ReadBack::Failed) {

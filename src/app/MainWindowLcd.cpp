@@ -36,14 +36,15 @@ void MainWindow::trd_TFTTimeSync(int mode)
     syncScreenClock(mode);
 }
 
-bool MainWindow::syncScreenClock(int mode)
+DeviceSequences::Sent MainWindow::syncScreenClock(int mode)
 {
+    using Sent = DeviceSequences::Sent;
     // The upload's clock sync runs on the upload thread and reads the
     // snapshot's slot; the clock sync of task 15 reads the LCD tab's.
     const int slot = mode == kModeUpload ? m_upload_snapshot.targetSlot : m_view_lcd->targetSlot();
     const bool clock = DeviceSequences::SetScreenClock(mode, slot, localNow());
     if (mode != kModeClockSync)
-        return clock;
+        return clock ? Sent::Whole : Sent::NotWhole;
 
     // The settings group goes with the display formats; when the store
     // cannot give them, it is not sent (the clock has been set all the
@@ -51,8 +52,12 @@ bool MainWindow::syncScreenClock(int mode)
     int dataMode = 0;
     int timeMode = 0;
     if (!m_view_lcd->GetDataTimeMode(dataMode, timeMode))
-        return false;
-    return DeviceSequences::SetScreenSettings(timeMode, dataMode) && clock;
+        return Sent::StoreUnreadable;
+    const Sent settings = DeviceSequences::sendScreenSettings(timeMode, dataMode);
+    if (settings == Sent::StoreUnreadable)
+        return settings;
+    // Sent only when the clock report went too.
+    return clock && settings == Sent::Whole ? Sent::Whole : Sent::NotWhole;
 }
 
 void MainWindow::trd_SetLEDRGB565Data()

@@ -114,16 +114,24 @@ public:
     // and the display formats each fit their byte, 0..255.
     static bool settingsFitTheirReport(int sleepTime, int keyResponseTime, int timeMode = 0, int dataMode = 0);
 
+    // How a write from the store went: every transfer succeeded; a transfer
+    // failed (the keyboard went or did not take it); or nothing was sent,
+    // because the store could not give what the write sends.
+    enum class Sent { Whole, NotWhole, StoreUnreadable };
+
     // Sends the selected lighting mode of profile 1 (0x18, 0x13, the lighting
     // report, 0x02). A mode that cannot be read, or whose values do not fit
     // the report, sends nothing (false).
     static bool SetLightModeData();
+    // The same for lighting mode `mode` of profile 1 (-1: the selected one).
+    static Sent sendLighting(int mode);
 
     // Sends sleep_time and key_respondtime of profile 1 (0x18, 0x17 with
     // byte 2 = 1, the settings report, 0x02). A missing or non-numeric value
     // is sent as 0; values the store cannot give, or that do not fit their
     // byte, send nothing (false).
     static bool SetKeyboardData();
+    static Sent sendKeyboardSettings();
 
     // ---- the screen (the screen models only)
 
@@ -136,6 +144,7 @@ public:
     // report, 0x02). Values the store cannot give, or that do not fit their
     // byte, send nothing (false).
     static bool SetScreenSettings(int timeMode, int dataMode);
+    static Sent sendScreenSettings(int timeMode, int dataMode);
 
     // Renders the snapshot's GIF, at most its frameCount frames (and the
     // screen's maximum), and sends the image (0x18, 0x5A with the slot and

@@ -79,13 +79,20 @@ bool DeviceSequences::settingsFitTheirReport(int sleepTime, int keyResponseTime,
 
 bool DeviceSequences::SetLightModeData()
 {
+    return sendLighting(-1) == Sent::Whole;
+}
+
+DeviceSequences::Sent DeviceSequences::sendLighting(int mode)
+{
     DeviceDB* db = DeviceDB::getDBInst();
-    const int mode = db->GetCurSelLightMode(kStoreProfile);
-    if (!db->lastReadOk())
-        return false;
+    if (mode < 0) {
+        mode = db->GetCurSelLightMode(kStoreProfile);
+        if (!db->lastReadOk())
+            return Sent::StoreUnreadable;
+    }
     LightInfo info;
     if (!db->GetLightModeData(kStoreProfile, mode, info) || !lightingFitsItsReport(mode, info))
-        return false;
+        return Sent::StoreUnreadable;
     const Report report = buildLightingReport(mode, info);
 
     CommandGroup group;
@@ -94,17 +101,22 @@ bool DeviceSequences::SetLightModeData()
     ok = DeviceComm::GetInst()->sendDataReport(report.data(), report.size()) && ok;
     ardel::deviceSleep(30);
     ok = group.command(DeviceCommand::Close) && ok;
-    return ok;
+    return ok ? Sent::Whole : Sent::NotWhole;
 }
 
 bool DeviceSequences::SetKeyboardData()
+{
+    return sendKeyboardSettings() == Sent::Whole;
+}
+
+DeviceSequences::Sent DeviceSequences::sendKeyboardSettings()
 {
     // A missing row reads 0, as the Config tab shows it; values that could
     // not be read send nothing.
     int sleepTime = 0;
     int keyResponseTime = 0;
     if (!storedKeyboardSettings(sleepTime, keyResponseTime))
-        return false;
+        return Sent::StoreUnreadable;
     const Report report = buildKeyboardSettingsReport(sleepTime, keyResponseTime);
 
     CommandGroup group;
@@ -113,10 +125,15 @@ bool DeviceSequences::SetKeyboardData()
     ok = DeviceComm::GetInst()->sendDataReport(report.data(), report.size()) && ok;
     ardel::deviceSleep(30);
     ok = group.command(DeviceCommand::Close) && ok;
-    return ok;
+    return ok ? Sent::Whole : Sent::NotWhole;
 }
 
 bool DeviceSequences::SetScreenSettings(int timeMode, int dataMode)
+{
+    return sendScreenSettings(timeMode, dataMode) == Sent::Whole;
+}
+
+DeviceSequences::Sent DeviceSequences::sendScreenSettings(int timeMode, int dataMode)
 {
     // The settings group carries the keyboard's sleep time and key response
     // as well: when the store cannot give them, it is not sent.
@@ -124,7 +141,7 @@ bool DeviceSequences::SetScreenSettings(int timeMode, int dataMode)
     int keyResponseTime = 0;
     if (!storedKeyboardSettings(sleepTime, keyResponseTime)
         || !settingsFitTheirReport(sleepTime, keyResponseTime, timeMode, dataMode))
-        return false;
+        return Sent::StoreUnreadable;
     const Report settings = buildKeyboardSettingsReport(sleepTime, keyResponseTime, timeMode, dataMode);
 
     CommandGroup group;
@@ -134,5 +151,5 @@ bool DeviceSequences::SetScreenSettings(int timeMode, int dataMode)
     ok = DeviceComm::GetInst()->sendDataReport(settings.data(), settings.size()) && ok;
     ardel::deviceSleep(30);
     ok = group.command(DeviceCommand::Close) && ok;
-    return ok;
+    return ok ? Sent::Whole : Sent::NotWhole;
 }

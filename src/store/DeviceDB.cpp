@@ -794,6 +794,50 @@ bool DeviceDB::storeConfigData(int profile, QString key, QString value)
 }
 
 // ---------------------------------------------------------------------------
+// What did not reach the keyboard
+
+namespace {
+
+const QString kUnsentTable = QStringLiteral("t_unsent");
+
+} // namespace
+
+bool DeviceDB::readUnsent(int& parts, int& lightModes)
+{
+    const int tables =
+        count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {kUnsentTable});
+    if (!m_lastReadOk)
+        return false;
+    parts = 0;
+    lightModes = 0;
+    if (tables == 0)
+        return true;
+    return firstRow(QStringLiteral("SELECT parts, light_modes FROM t_unsent WHERE unsent_id = 1"), {},
+                    [&](const QSqlQuery& q) {
+                        parts = q.value(0).toInt();
+                        lightModes = q.value(1).toInt();
+                    });
+}
+
+bool DeviceDB::storeUnsent(int parts, int lightModes)
+{
+    if (parts == 0 && lightModes == 0) {
+        // Nothing to keep: a file without the table stays as it is.
+        const int tables = count(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {kUnsentTable});
+        if (!m_lastReadOk)
+            return false;
+        if (tables == 0)
+            return true;
+    } else if (!run(QStringLiteral("CREATE TABLE IF NOT EXISTS t_unsent (unsent_id INTEGER PRIMARY KEY, "
+                                   "parts INTEGER, light_modes INTEGER)"))) {
+        return false;
+    }
+    return run(QStringLiteral("INSERT OR REPLACE INTO t_unsent (unsent_id, parts, light_modes) VALUES (1, ?, ?)"),
+               {parts, lightModes});
+}
+
+// ---------------------------------------------------------------------------
 // Key assignments
 
 namespace {

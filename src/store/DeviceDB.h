@@ -104,6 +104,16 @@ public:
     // stored.
     bool storeConfigData(int profile, QString key, QString value);
 
+    // ---- what did not reach the keyboard (t_unsent, one row)
+    // The parts of the model's keyboard whose last write did not reach it
+    // and the lighting modes among them, as the program's bit sets. A file
+    // without the table (made before it, or with nothing ever left unsent)
+    // has none. False when it could not be read.
+    bool readUnsent(int& parts, int& lightModes);
+    // Keeps them (the table is made on the first write of anything but
+    // none). Whether they were stored.
+    bool storeUnsent(int parts, int lightModes);
+
     // ---- key assignments (t_key_data)
     qint64 InsertKeyData(KeyboardKey key);
     // Each record in a savepoint of its own, all in one transaction; false

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "widgets/UIMessageBox.h"
+
 namespace {
 
 QSettings* openLanguageTable(int lcid)
@@ -62,4 +64,47 @@ const DeviceInfo* GData::settleSelection()
     const DeviceInfo* row = clampDeviceIndex();
     m_device_type = row ? row->type : 0;
     return row;
+}
+
+void GData::setDialogHooks(std::function<bool()> stillConnected, std::function<void()> lastClosed)
+{
+    m_still_connected = std::move(stillConnected);
+    m_last_dialog_closed = std::move(lastClosed);
+}
+
+GData::DialogOpen::DialogOpen()
+{
+    GData& g = GDataInst();
+    if (const DeviceInfo* row = g.selectedDevice())
+        m_keyboard = *row;
+    m_went = g.m_selected_went;
+    ++g.m_dialogs_open;
+}
+
+GData::DialogOpen::~DialogOpen()
+{
+    GData& g = GDataInst();
+    if (--g.m_dialogs_open == 0 && g.m_last_dialog_closed)
+        g.m_last_dialog_closed();
+}
+
+bool GData::DialogOpen::keyboardStillThere() const
+{
+    if (m_keyboard.type == 0)
+        return true;
+    const GData& g = GDataInst();
+    const DeviceInfo* row = g.selectedDevice();
+    return row && sameKeyboard(*row, m_keyboard) && g.m_selected_went == m_went
+        && (!g.m_still_connected || g.m_still_connected());
+}
+
+bool GData::DialogOpen::keyboardStillThereOrTell(QWidget* parent) const
+{
+    if (keyboardStillThere())
+        return true;
+    GData& g = GDataInst();
+    UIMessageBox box(parent);
+    box.setMsgInfo(g.GetLan(960), g.GetLan(963), 1);
+    box.exec();
+    return false;
 }

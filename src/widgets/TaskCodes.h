@@ -25,7 +25,6 @@ enum : int {
     KeyTestBoard = 100,      // build the key-tester board
     KeyRedrawLegends = 101,  // redraw the legends of the current layer
     KeyLoadDevice = 102,     // load the selected keyboard
-    KeyWriteDefaults = 105,  // rewrite the model's default assignments
     KeyLanguage = 110,       // set the texts again
     KeyShowDefaults = 111,   // show the default assignments the store now holds
     // Key tab: signal_keyview_task.

@@ -119,3 +119,9 @@ void UIMessageBox::mouseMoveEvent(QMouseEvent* event)
 {
     ardel::followWindowDrag(this, event, m_dragHeight, m_dragOffset, m_dragging);
 }
+
+int UIMessageBox::exec()
+{
+    const GData::DialogOpen open;
+    return QDialog::exec();
+}

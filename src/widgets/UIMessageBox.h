@@ -20,6 +20,9 @@ public:
     // Type 2 asks a question (YES/NO); any other type shows a message (OK).
     void setMsgInfo(QString text, QString title, int type);
 
+    // Holds the selection where it is while the box is open.
+    int exec() override;
+
 public slots:
     void slot_click_ok();
     void slot_click_no();

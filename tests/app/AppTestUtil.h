@@ -153,7 +153,8 @@ public:
 
     // Runs dispatcher steps until the queue is empty and no arrival is
     // waiting (at most `limit` steps). An arrival's wait ends from the event
-    // loop, as in the program.
+    // loop, as in the program. Giving up fails the test, with the queue it
+    // left.
     void drain(int limit = 50)
     {
         QDeadlineTimer deadline(30000);
@@ -166,6 +167,15 @@ public:
                 ++i;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
+        if (window->taskList().isEmpty() && !window->arrivalWaiting())
+            return;
+        QStringList left;
+        for (const int code : window->taskList())
+            left << QString::number(code);
+        const QString why = QStringLiteral("drain gave up: queue [%1]%2")
+                                .arg(left.join(QLatin1Char(' ')),
+                                     window->arrivalWaiting() ? QStringLiteral(", an arrival waiting") : QString());
+        QTest::qFail(qPrintable(why), __FILE__, __LINE__);
     }
 
     ardel::test::VirtualClock clock;

@@ -8,8 +8,10 @@
 #include "AppTestUtil.h"
 
 #include <QImage>
+#include <QSqlQuery>
 
 #include "GifWriter.h"
+#include "app/Startup.h"
 #include "app/ThreadTask.h"
 #include "app/ViewTabConfig.h"
 #include "views/key/ViewTabKey.h"
@@ -141,6 +143,74 @@ class TestAppInterrupted : public QObject
     }
 
 private slots:
+    // A write cut short, then the program closed and started again before
+    // the keyboard is back: the new window sends from the store what did
+    // not reach the keyboard (the macro memory, the lighting of its mode).
+    // A store that refuses to note it tells so, with its file.
+    void whatDidNotReachTheKeyboardSurvivesARestart_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<bool>("storeRefuses");
+        QTest::addColumn<int>("resent");
+        QTest::newRow("macro write") << "macro write" << false << 0x15;
+        QTest::newRow("lighting") << "lighting" << false << 0x13;
+        QTest::newRow("macro write, the note refused") << "macro write" << true << 0;
+    }
+
+    void whatDidNotReachTheKeyboardSurvivesARestart()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(bool, storeRefuses);
+        QFETCH(int, resent);
+        CutFixture f;
+        f.ownAssignment();
+        ModalAnswerer answer({1});
+        // Sent whole once, so that the keyboard holds an image of its own.
+        runSequence(sequence, f, 0);
+        QVERIFY(answer.seen.isEmpty());
+        if (storeRefuses) {
+            QSqlQuery q;
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE t_unsent (unsent_id INTEGER PRIMARY KEY, parts INTEGER, "
+                                          "light_modes INTEGER)")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse_unsent BEFORE INSERT ON t_unsent "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        vanishAfter(f.id, 2);
+        runSequence(sequence, f, 1);
+        QCOMPARE(answer.seen.size(), 1);
+        QString path;
+        DeviceDB::getDBInst()->fileProblem(&path);
+        QCOMPARE(answer.seen[0].text, storeRefuses ? GData::GDataInst().GetLan(962).arg(ardel::shownPath(path))
+                                                   : GData::GDataInst().GetLan(956));
+        ardel::hotplug::pollNow();
+        f.shell.drain();
+        QVERIFY(!f.w->hasDevice());
+
+        // Closed, the keyboard plugged back in, started again.
+        f.shell.window.reset();
+        VirtualKeyboard::instance().replug(f.id);
+        ardel::hotplug::pollNow();
+        VirtualKeyboard::instance().clearLog();
+        f.shell.createWindow();
+        f.w = f.shell.window.get();
+        f.w->ticker()->stopThread();
+        f.shell.drain();
+        QVERIFY(f.w->hasDevice());
+        QCOMPARE(answer.seen.size(), 1);
+        QVector<int> commands;
+        for (const auto& c : ardel::test::sentCommands(f.id))
+            commands.append(c.first);
+        if (storeRefuses) {
+            // Not noted: only the read-back.
+            QVERIFY(!commands.contains(0x15));
+            return;
+        }
+        QVERIFY(commands.contains(resent));
+        const QStringList differences = keyboardDifferences(f.id);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char(' '))));
+        QCOMPARE(f.w->unsent().entry(ModelType::Ardel100), UnsentLedger::Entry());
+    }
+
     void aCutSequenceLeavesStoreAndKeyboardAgreeing_data()
     {
         // tests/app/CMakeLists.txt runs these rows as three tests: a new row

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <unistd.h>
 
@@ -311,7 +312,30 @@ private slots:
             // Layer 3 differs as well, and is stored after layer 0's row.
             VirtualKeyboard::instance().firmware(own)->layers[3][position] = char(0x06);
         }
-        const QByteArray storeBefore = readAll(path);
+        // What the store holds of the key map, row by row (the store keeps
+        // the read-back's mark beside it, so the file itself changes).
+        const auto keyRows = [&]() {
+            QStringList rows;
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+                other.setDatabaseName(path);
+                if (other.open()) {
+                    QSqlQuery q(other);
+                    q.exec(QStringLiteral("SELECT * FROM t_key_data ORDER BY 1"));
+                    while (q.next()) {
+                        QStringList row;
+                        for (int i = 0; i < q.record().count(); ++i)
+                            row << q.value(i).toString();
+                        rows << row.join(QLatin1Char('|'));
+                    }
+                }
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+            return rows;
+        };
+        const QStringList storeBefore = keyRows();
+        QVERIFY(!storeBefore.isEmpty());
         GData::GDataInst().m_device_type = 0;
         ModalAnswerer answer;
         VirtualKeyboard::instance().clearLog();
@@ -324,7 +348,7 @@ private slots:
         QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 0), 0x04);
         QCOMPARE(DeviceDB::getDBInst()->GetKetMacroValue(1, 0x04, 3), layer3Before);
         QCOMPARE(w.viewKey()->legends().value(0x04), QStringLiteral("A"));
-        QCOMPARE(readAll(path), storeBefore);
+        QCOMPARE(keyRows(), storeBefore);
 
         // The store takes rows again; at the next selection of the model
         // (another keyboard arrives, and the first row is selected) the

@@ -15,6 +15,7 @@
 
 #include <atomic>
 
+#include "app/Startup.h"
 #include "app/ThreadTask.h"
 #include "device/ProtocolData.h"
 #include "device/SupportedModels.h"
@@ -28,6 +29,7 @@
 #include "views/macro/ViewTabMacro.h"
 #include "widgets/MButton.h"
 #include "widgets/MComboxBox.h"
+#include "widgets/TaskCodes.h"
 #include "widgets/tabButton.h"
 
 using namespace apptest;
@@ -637,7 +639,7 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("arriving");
-        QTest::addColumn<bool>("answeredAfterTheArrival");
+        QTest::addColumn<bool>("heldPastTheWait");
         // The Ardel80 comes before the Ardel100 in the model table and is
         // selected when it arrives; the Ardel65V2 comes after it.
         for (const char* action :
@@ -645,8 +647,10 @@ private slots:
             QTest::addRow("%s, arriving before", action) << QString::fromLatin1(action) << ModelType::Ardel80 << false;
             QTest::addRow("%s, arriving after", action) << QString::fromLatin1(action) << ModelType::Ardel65V2 << false;
         }
-        QTest::newRow("reset, answered after the arrival") << "reset" << ModelType::Ardel80 << true;
-        QTest::newRow("restore, answered after the arrival") << "restore" << ModelType::Ardel80 << true;
+        // The question stays open past the arrival's wait: the arrival
+        // finishes after it, and the answer holds for the Ardel100.
+        QTest::newRow("reset, answered after the wait") << "reset" << ModelType::Ardel80 << true;
+        QTest::newRow("restore, answered after the wait") << "restore" << ModelType::Ardel80 << true;
     }
 
     void actionsDuringAnArrivalReachTheirKeyboard()
@@ -657,7 +661,7 @@ private slots:
         // when the arrival is over; the other keyboard gets none of it.
         QFETCH(QString, action);
         QFETCH(int, arriving);
-        QFETCH(bool, answeredAfterTheArrival);
+        QFETCH(bool, heldPastTheWait);
         const bool question = action == QLatin1String("reset") || action == QLatin1String("restore");
         const bool restore = action == QLatin1String("restore");
         const bool before = arriving == ModelType::Ardel80;
@@ -688,7 +692,7 @@ private slots:
         DeviceDB* db = DeviceDB::getDBInst();
         if (question) {
             // YES half a second after the plug, or once the arrival is over.
-            answer.holdPolls = answeredAfterTheArrival ? 700 : 100;
+            answer.holdPolls = heldPastTheWait ? 700 : 100;
             bool waitingAtTheAnswer = false;
             answer.onOpen = [&](QDialog*) {
                 if (!other)
@@ -702,7 +706,8 @@ private slots:
             else
                 w.viewConfig()->slot_click_resetkb();
             probe.stop();
-            QCOMPARE(waitingAtTheAnswer, !answeredAfterTheArrival);
+            // The selection never moves under the open question.
+            QVERIFY(waitingAtTheAnswer);
         } else {
             plugOther();
             QTRY_VERIFY(w.arrivalWaiting());
@@ -749,9 +754,11 @@ private slots:
         // read-back, when it is selected.
         QCOMPARE(layersOf(other), otherLayers);
         QCOMPARE(commandsTo(other).contains(0x10), before);
+        // Its read-back is 0x10 requests, each group closed with 0x02; it
+        // never gets a write (0x18).
         for (const int command : commandsTo(other))
-            QVERIFY2(command == 0x10 || command == 0x18 || command == 0x02, qPrintable(QString::number(command)));
-        QVERIFY(!commandsTo(other).contains(0x18) || before);
+            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QVERIFY(!commandsTo(other).contains(0x18));
         const QVector<int> own_commands = commandsTo(own);
         if (before) {
             QVERIFY(keyMapDifferences(other).isEmpty());
@@ -759,16 +766,7 @@ private slots:
             w.switchNextDevice();
             QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         }
-        if (answeredAfterTheArrival) {
-            // Confirmed for the Ardel100 after the Ardel80 took the selection:
-            // nothing reached it, its store is as it was, and the user is told.
-            QVERIFY(own_commands.isEmpty());
-            QCOMPARE(layersOf(own), ownLayers);
-            QCOMPARE(storeFileRows(ModelType::Ardel100), ownStore);
-            QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(restore ? 955 : 954));
-            QCOMPARE(answer.seen[1].title, restore ? QStringLiteral("Factory Restore")
-                                                  : QStringLiteral("Reset Keyboard"));
-        } else {
+        {
             const int position = ProtocolData::getInst()->GetCustomKeyIndex(0x04);
             std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
             const auto* fw = VirtualKeyboard::instance().firmware(own);
@@ -803,6 +801,264 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char(' '))));
         if (!question)
             QVERIFY(answer.seen.isEmpty());
+    }
+
+    // A second arrival 0.3 s after the first: what is made for the selected
+    // keyboard meanwhile waits behind its notice, and still reaches it.
+    void aChangeBehindASecondArrivalReachesItsKeyboard_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("sleep time") << "sleep";
+        QTest::newRow("key assignment") << "key";
+    }
+
+    void aChangeBehindASecondArrivalReachesItsKeyboard()
+    {
+        QFETCH(QString, action);
+        ShellFixture f({ModelType::Ardel100});
+        MainWindow& w = *f.window;
+        const int own = f.ids.first();
+        ardel::setDeviceSleepHook({});
+        QVERIFY(w.tickerRunning());
+        ModalAnswerer answer;
+        const int first = f.plug(ModelType::Ardel80);
+        QTRY_VERIFY(w.arrivalWaiting());
+        QTest::qWait(300);
+        const int second = f.plug(ModelType::Ardel65V2);
+        QTRY_COMPARE(w.taskList(), QList<int>({TaskCode::DeviceAdd}));
+        ViewTabKey* key = w.viewKey();
+        if (action == QLatin1String("sleep")) {
+            w.viewConfig()->sleepTimeBox()->setCurrentIndex(3);
+        } else {
+            key->slot_keylayer_leftbuttondown(1);
+            KeyboardKey k;
+            k.macrotype = 2;
+            k.macrovalue = 0x06;
+            key->slot_keyboard_mousePressKey(0x04);
+            key->addKeyMacro(k);
+            key->slot_keylayer_leftbuttondown(0);
+        }
+        QVERIFY(w.arrivalWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.arrivalWaiting() && w.taskList().isEmpty(), 10000);
+        QCOMPARE(w.connectedDevices().size(), 3);
+        // Nothing was told: the change was sent.
+        QVERIFY(answer.seen.isEmpty());
+        for (const int other : {first, second})
+            QVERIFY(!commandsTo(other).contains(0x18));
+        std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+        const auto* fw = VirtualKeyboard::instance().firmware(own);
+        if (action == QLatin1String("sleep"))
+            QCOMPARE(fw->settings.bytes.at(6), char(3));
+        else
+            QCOMPARE(fw->layers[1].at(ProtocolData::getInst()->GetCustomKeyIndex(0x04)), char(0x06));
+    }
+
+    // A reset confirmed for the selected keyboard while another keyboard's
+    // removal waits is carried out.
+    void aResetWhileAnotherKeyboardsRemovalWaits()
+    {
+        ShellFixture f({ModelType::Ardel100, ModelType::Ardel65V2});
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
+        ModalAnswerer answer;
+        f.unplug(f.ids.last());
+        w.slot_configview_task(501);
+        QCOMPARE(w.taskList(), QList<int>({TaskCode::DeviceRemove, TaskCode::ResetKeyboard}));
+        f.drain();
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(950));
+        QCOMPARE(commandParams(0x11, f.ids.first()).size(), 4);
+        QCOMPARE(w.connectedDevices().size(), 1);
+    }
+
+    // The Ardel100 is unplugged during another keyboard's arrival wait, and
+    // a change is made for it: nothing reaches the other keyboard but its
+    // read-back, the user is told once, and once the Ardel100 is back it
+    // holds what its store holds (macro memory included). Plugged back once
+    // more with no change, nothing is sent again.
+    void aChangeForAKeyboardThatWentDuringAnArrival_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("key assignment on layer 2") << "key";
+        QTest::newRow("sleep time") << "sleep";
+        QTest::newRow("layout load") << "layout";
+    }
+
+    void aChangeForAKeyboardThatWentDuringAnArrival()
+    {
+        QFETCH(QString, action);
+        ShellFixture f({ModelType::Ardel100});
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();
+        const int own = f.ids.first();
+        GData& g = GData::GDataInst();
+        // The keyboard holds a macro image of its store's.
+        w.slot_macroview_task(201);
+        f.drain();
+        QVERIFY(keyboardDifferences(own).isEmpty());
+
+        ModalAnswerer answer;
+        const int other = f.plug(ModelType::Ardel80);
+        w.run();
+        QVERIFY(w.arrivalWaiting());
+        VirtualKeyboard::instance().clearLog();
+        f.unplug(own);
+        ViewTabKey* key = w.viewKey();
+        if (action == QLatin1String("key")) {
+            key->slot_keylayer_leftbuttondown(2);
+            KeyboardKey k;
+            k.macrotype = 2;
+            k.macrovalue = 0x06;
+            key->slot_keyboard_mousePressKey(0x04);
+            key->addKeyMacro(k);
+            key->slot_keylayer_leftbuttondown(0);
+        } else if (action == QLatin1String("sleep")) {
+            w.viewConfig()->sleepTimeBox()->setCurrentIndex(3);
+        } else {
+            // The load stores a key of layer 3 and a macro the keyboard has
+            // not got.
+            storeAssignment(0x06, 3, 0x09);
+            storeKeyPressInFirstMacro(0x05, 0);
+            w.slot_keyview_task(106);
+        }
+        f.drain();
+        QVERIFY(!w.arrivalWaiting());
+        int told = 0;
+        for (const SeenDialog& seen : answer.seen)
+            told += seen.text == g.GetLan(956) ? 1 : 0;
+        QCOMPARE(told, 1);
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(g.m_device_type, ModelType::Ardel80);
+        for (const int command : commandsTo(other))
+            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QVERIFY(commandsTo(own).isEmpty());
+
+        auto backAndSelected = [&]() {
+            f.replug(own);
+            f.drain();
+            if (g.m_device_type != ModelType::Ardel100) {
+                w.switchNextDevice();
+                f.drain();
+            }
+            QCOMPARE(g.m_device_type, ModelType::Ardel100);
+        };
+        backAndSelected();
+        const QStringList differences = keyboardDifferences(own);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char(' '))));
+        QCOMPARE(answer.seen.size(), 1);
+
+        // Once more, with nothing changed: only the read-back.
+        w.switchPreDevice();
+        f.drain();
+        f.unplug(own);
+        f.drain();
+        VirtualKeyboard::instance().clearLog();
+        backAndSelected();
+        for (const int command : commandsTo(own))
+            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QCOMPARE(answer.seen.size(), 1);
+    }
+
+    // A change made just before › reaches its keyboard: nothing is told and
+    // the keyboard selected next gets only its read-back.
+    void aChangeJustBeforeTheNextKeyboardReachesItsKeyboard()
+    {
+        ShellFixture f({ModelType::Ardel100, ModelType::Ardel65V2});
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();
+        ModalAnswerer answer;
+        VirtualKeyboard::instance().clearLog();
+        w.viewConfig()->sleepTimeBox()->setCurrentIndex(3);
+        QCOMPARE(w.taskList(), QList<int>({TaskCode::KeyboardData}));
+        w.viewKey()->slot_click_next_device();
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel65V2);
+        f.drain();
+        QVERIFY(answer.seen.isEmpty());
+        QCOMPARE(VirtualKeyboard::instance().firmware(f.ids.first())->settings.bytes.at(6), char(3));
+        for (const int command : commandsTo(f.ids.last()))
+            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+    }
+
+    // One group fails once while the keyboard stays: only its part is left
+    // to send, whatever completes after it, and it is sent at the next
+    // selection.
+    void aFailedGroupStaysUnsentAfterOtherWrites_data()
+    {
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("lighting of mode 2, then mode 3 written") << "lighting";
+        QTest::newRow("clock report, then the settings written") << "clock";
+    }
+
+    void aFailedGroupStaysUnsentAfterOtherWrites()
+    {
+        QFETCH(QString, failed);
+        const bool lighting = failed == QLatin1String("lighting");
+        ShellFixture f({ModelType::Ardel100});
+        MainWindow& w = *f.window;
+        w.ticker()->stopThread();
+        const int own = f.ids.first();
+        DeviceDB* db = DeviceDB::getDBInst();
+        // The data report after the failing group's command is refused once.
+        const int command = lighting ? 0x13 : 0x28;
+        {
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            auto armed = std::make_shared<int>(0);
+            VirtualKeyboard::instance().firmware(own)->faultHook = [armed, command](const ardel::test::VTransfer& t) {
+                if (t.op != VOp::SendFeature)
+                    return ardel::test::VFault::none();
+                if (t.command == command && *armed == 0)
+                    *armed = 1;
+                else if (t.command == -1 && *armed == 1) {
+                    *armed = 2;
+                    return ardel::test::VFault::error();
+                }
+                return ardel::test::VFault::none();
+            };
+        }
+        ModalAnswerer answer;
+        auto lightMode = [&](int mode, QRgb colour) {
+            LightInfo info;
+            QVERIFY(db->GetLightModeData(1, mode, info));
+            info.color_value = colour;
+            QVERIFY(db->ModifyLightModeData(1, mode, info));
+            QVERIFY(db->SetCurSelLightMode(1, mode));
+            w.slot_keyview_task(109);
+            f.drain();
+        };
+        if (lighting) {
+            lightMode(2, qRgb(0x21, 0x22, 0x23));
+            QCOMPARE(answer.seen.size(), 1);
+            lightMode(3, qRgb(0x31, 0x32, 0x33));
+            QCOMPARE(w.unsent().entry(ModelType::Ardel100).lightModes, 1 << 2);
+        } else {
+            w.slot_lcdview_task(602);
+            f.drain();
+            QCOMPARE(answer.seen.size(), 1);
+            w.slot_configview_task(504);
+            f.drain();
+            QVERIFY(w.unsent().entry(ModelType::Ardel100).parts & UnsentLedger::Clock);
+        }
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(956));
+        auto modeTwoHeld = [&]() {
+            std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
+            return VirtualKeyboard::instance().firmware(own)->lightingByMode.value(2).mid(1, 3).toHex();
+        };
+        if (lighting)
+            QVERIFY(modeTwoHeld() != QByteArray("212223"));
+        // Plugged back in: the failed group is sent from the store.
+        f.unplug(own);
+        f.drain();
+        VirtualKeyboard::instance().clearLog();
+        f.replug(own);
+        f.drain();
+        QVERIFY(commandsTo(own).contains(command));
+        if (lighting)
+            QCOMPARE(modeTwoHeld(), QByteArray("212223"));
+        const QStringList differences = keyboardDifferences(own);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char(' '))));
+        QCOMPARE(w.unsent().entry(ModelType::Ardel100), UnsentLedger::Entry());
     }
 
     void aResetTheStoreRefusesSendsNothing_data()
@@ -956,27 +1212,29 @@ private slots:
         QCOMPARE(storeFileRows(ModelType::Ardel100), ownStore);
     }
 
-    void aQuestionStaysAboveTheWindowAnArrivalRaises()
+    void aQuestionStaysAboveTheWindowARemovalRaises()
     {
-        // An arrival raises the main window; an open question stays the
-        // active window above it.
-        ShellFixture f({ModelType::Ardel100});
+        // A removal handled under an open question raises the main window;
+        // the question stays the active window above it. (An arrival waits
+        // for the question's answer.)
+        ShellFixture f({ModelType::Ardel100, ModelType::Ardel65V2});
         MainWindow& w = *f.window;
+        QCOMPARE(GData::GDataInst().m_device_type, ModelType::Ardel100);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QWidget* activeAfterTheArrival = nullptr;
+        QWidget* activeAfterTheRemoval = nullptr;
         ModalAnswerer no({0});
         no.holdPolls = 20;
         no.onOpen = [&](QDialog* dialog) {
             QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog));
-            f.plug(ModelType::Ardel65V2);
-            QTRY_COMPARE(w.connectedDevices().size(), 2);
-            activeAfterTheArrival = QApplication::activeWindow();
+            f.unplug(f.ids.last());
+            QTRY_COMPARE(w.connectedDevices().size(), 1);
+            activeAfterTheRemoval = QApplication::activeWindow();
         };
         w.viewConfig()->slot_click_resetkb();
         QCOMPARE(no.seen.size(), 1);
-        QVERIFY(activeAfterTheArrival);
-        QVERIFY(activeAfterTheArrival != &w);
+        QVERIFY(activeAfterTheRemoval);
+        QVERIFY(activeAfterTheRemoval != &w);
     }
 
     void configRows_data()
@@ -1079,19 +1337,39 @@ private slots:
     {
         QTest::addColumn<bool>("fromLcdTab");
         QTest::addColumn<QVector<int>>("commands");
-        QTest::newRow("settings write (task 11)") << false << QVector<int>();
-        QTest::newRow("clock sync (task 15)") << true << QVector<int>({0x18, 0x28, 0x02});
+        // Left to send: an earlier write of it did not complete.
+        QTest::addColumn<bool>("leftToSend");
+        QTest::newRow("settings write (task 11)") << false << QVector<int>() << false;
+        QTest::newRow("clock sync (task 15)") << true << QVector<int>({0x18, 0x28, 0x02}) << false;
+        QTest::newRow("settings write, left to send") << false << QVector<int>() << true;
+        QTest::newRow("clock sync, left to send") << true << QVector<int>({0x18, 0x28, 0x02}) << true;
     }
 
     void unreadableSettingsAreNotSent()
     {
         QFETCH(bool, fromLcdTab);
         QFETCH(QVector<int>, commands);
+        QFETCH(bool, leftToSend);
         ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
+        w.ticker()->stopThread();
+        ModalAnswerer answer;
+        if (leftToSend) {
+            const int command = fromLcdTab ? 0x28 : 0x17;
+            VirtualKeyboard::instance().firmware(f.ids[0])->ackFaults[command] = ardel::test::AckFault::Never;
+            if (fromLcdTab)
+                w.slot_lcdview_task(602);
+            else
+                w.slot_configview_task(504);
+            f.drain();
+            VirtualKeyboard::instance().firmware(f.ids[0])->ackFaults.clear();
+            VirtualKeyboard::instance().firmware(f.ids[0])->settings = {};
+            QCOMPARE(answer.seen.size(), 1);
+            QVERIFY(w.unsent().entry(ModelType::Ardel100).parts != 0);
+            answer.seen.clear();
+        }
         QVERIFY(QSqlQuery().exec(QStringLiteral("ALTER TABLE t_configdata RENAME TO t_configdata_kept")));
         VirtualKeyboard::instance().clearLog();
-        ModalAnswerer answer;
         if (fromLcdTab)
             w.slot_lcdview_task(602);
         else
@@ -1100,9 +1378,14 @@ private slots:
         f.drain();
         QCOMPARE(commandsSent(), commands);
         QCOMPARE(VirtualKeyboard::instance().firmware(f.ids[0])->settings.reportId, -1);
-        // The keyboard did not get the settings, and the user is told so.
+        // The keyboard did not get the settings, and the user is told that
+        // the store could not give them, with its file; nothing is kept for
+        // a resend that would find the same store.
+        QString path;
+        DeviceDB::getDBInst()->fileProblem(&path);
         QCOMPARE(answer.seen.size(), 1);
-        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(956));
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(961).arg(ardel::shownPath(path)));
+        QCOMPARE(w.unsent().entry(ModelType::Ardel100).parts, 0);
     }
 
     void uploadHoldsTheQueueBack()

@@ -569,9 +569,6 @@ void ViewTabKey::execute_task(int task_cmd)
     case TaskCode::KeyLoadDevice:
         loadDevice();
         break;
-    case TaskCode::KeyWriteDefaults:
-        resetKeyData();
-        break;
     case TaskCode::KeyShowDefaults:
         showResetKeyData();
         break;
@@ -671,12 +668,6 @@ void ViewTabKey::loadKeyData()
     }
     qDeleteAll(list);
     m_keyboard->update();
-}
-
-void ViewTabKey::resetKeyData()
-{
-    initModelLayout();
-    showResetKeyData();
 }
 
 void ViewTabKey::showResetKeyData()

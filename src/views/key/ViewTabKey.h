@@ -55,7 +55,7 @@ public:
     void uninit_ui();
 
     // 100 key-tester board, 101 redraw the legends, 102 load the selected
-    // keyboard, 105 rewrite the defaults after a reset, 110 texts; any other
+    // keyboard, 110 texts, 111 show the defaults after a reset; any other
     // code is ignored.
     void execute_task(int task_cmd);
 
@@ -64,9 +64,8 @@ public:
 
     void loadDevice();
     void loadKeyData();
-    void resetKeyData();
     // After a reset the store made: the first page and layer, and what the
-    // store holds (resetKeyData without writing the defaults).
+    // store holds.
     void showResetKeyData();
     void resetLanguage();
     void LoadProfileData(int profile);

@@ -168,9 +168,14 @@ void ViewTabKey::slot_click_layout_spiltbottom()
 
 void ViewTabKey::slot_click_savelayout()
 {
-    const QString path = chooseFile(this, true);
-    if (path.isEmpty())
-        return;
+    QString path;
+    {
+        // The layout of the keyboard the dialog was opened for, or none.
+        const GData::DialogOpen open;
+        path = chooseFile(this, true);
+        if (path.isEmpty() || !open.keyboardStillThereOrTell(this))
+            return;
+    }
     const LayoutFileStatus status = ardel::keytab::saveLayoutFile(path, m_cur_profile);
     if (status != LayoutFileStatus::Ok)
         showLayoutMessage(messageOf(status));
@@ -178,9 +183,14 @@ void ViewTabKey::slot_click_savelayout()
 
 void ViewTabKey::slot_click_loadlayout()
 {
-    const QString path = chooseFile(this, false);
-    if (path.isEmpty())
-        return;
+    QString path;
+    {
+        // Loaded into the keyboard the dialog was opened for, or nowhere.
+        const GData::DialogOpen open;
+        path = chooseFile(this, false);
+        if (path.isEmpty() || !open.keyboardStillThereOrTell(this))
+            return;
+    }
     QByteArray bytes;
     LayoutFileStatus status = ardel::keytab::readLayoutFile(path, bytes);
     if (status == LayoutFileStatus::Ok)

@@ -341,9 +341,15 @@ void ViewTabLCD::showMessage(const QString& text, const QString& title)
 void ViewTabLCD::slot_click_import_gif()
 {
     GData& g = GData::GDataInst();
-    const QString source = chooseFile(this);
-    if (source.isEmpty())
-        return;
+    QString source;
+    {
+        // The copy and its row go to the keyboard the chooser was opened
+        // for, or nowhere.
+        const GData::DialogOpen open;
+        source = chooseFile(this);
+        if (source.isEmpty() || !open.keyboardStillThereOrTell(this))
+            return;
+    }
     switch (ardel::lcd::checkGifPictures(source)) {
     case ardel::lcd::GifCheck::Ok:
         break;
@@ -429,13 +435,18 @@ void ViewTabLCD::slot_click_timesync()
 {
     int dataMode = 0;
     int timeMode = 0;
-    GetDataTimeMode(dataMode, timeMode);
     {
+        // The formats are of the keyboard the dialog was opened for: they
+        // are stored and sent only while it is still the selected one.
+        const GData::DialogOpen open;
+        GetDataTimeMode(dataMode, timeMode);
         ViewTabLCDTimeSync dialog(this);
         dialog.init_ui(dataMode, timeMode);
         dialog.exec();
         dataMode = dialog.dataMode;
         timeMode = dialog.timeMode;
+        if (!open.keyboardStillThereOrTell(this))
+            return;
     }
     DeviceDB* db = DeviceDB::getDBInst();
     db->updateConfigData(kStoreProfile, ConfigKey::DataMode, QString::number(dataMode));

@@ -89,7 +89,7 @@ private slots:
     void refusedStoreWriteLeavesNoLegend();
     void macLegends();
     void layerSelection();
-    void resetRewritesTheDefaults();
+    void showingTheDefaultsLeavesTheStore();
     void lightingCategoryByModel_data();
     void lightingCategoryByModel();
     void categoryTabs();
@@ -554,8 +554,10 @@ void TestViewTabKey::layerSelection()
     QCOMPARE(v.legends().size(), layer0);
 }
 
-void TestViewTabKey::resetRewritesTheDefaults()
+void TestViewTabKey::showingTheDefaultsLeavesTheStore()
 {
+    // After a reset the store made, the view goes back to the first page
+    // and layer and shows what the store holds; it writes nothing itself.
     KeyView kv;
     kv.load({ ModelType::Ardel80 });
     ViewTabKey& v = *kv.view;
@@ -566,16 +568,16 @@ void TestViewTabKey::resetRewritesTheDefaults()
     QVERIFY(!v.keyValueList()->isHidden());
 
     GData::GDataInst().m_key_layer = 0;
-    v.execute_task(105);
+    v.execute_task(111);
     QCOMPARE(v.currentLayer(), 0);
     QCOMPARE(v.keyLayerList()->selectedIndex(), 0);
     QCOMPARE(v.keyTypeTab()->selectedIndex(), 0);
     QVERIFY(!v.keyFunc()->isHidden());
     QVERIFY(v.keyValueList()->isHidden());
-    QCOMPARE(storedRowCount(2), 0);
-    QCOMPARE(storedRowCount(0), 90);
-    QCOMPARE(storedRowCount(1), 9);
-    QCOMPARE(v.legends().value(kKeyA), QString("A"));
+    QCOMPARE(storedRowCount(2), 1);
+    // 105 (the view's own rewrite of the defaults) is no task any more.
+    v.execute_task(105);
+    QCOMPARE(storedRowCount(2), 1);
 }
 
 void TestViewTabKey::lightingCategoryByModel_data()
