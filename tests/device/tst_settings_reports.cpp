@@ -57,6 +57,8 @@ private slots:
 
     void lightingReportOfTheSelectedMode();
     void lightingModeZeroGoesAsAnUnnumberedReport();
+    void keyboardFilesTheLightingReportByItsMode_data();
+    void keyboardFilesTheLightingReportByItsMode();
     void lightingWithoutARowSendsZeros();
     void lightingThatCannotBeReadSendsNothing();
     void lightingReportsFailuresAndStillCloses();
@@ -116,6 +118,38 @@ void TestSettingsReports::lightingModeZeroGoesAsAnUnnumberedReport()
     QCOMPARE(int(uchar(r.bytes[8])), 9);
     QCOMPARE(int(uchar(r.bytes[13])), 0xAA);
     QCOMPARE(int(uchar(r.bytes[14])), 0x55);
+}
+
+void TestSettingsReports::keyboardFilesTheLightingReportByItsMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<quint32>("color");
+    // Each colour's red byte is another mode's number.
+    QTest::newRow("mode 0, red 4") << 0 << 0x00045678u;
+    QTest::newRow("mode 0, red 0") << 0 << 0x00005678u;
+    QTest::newRow("mode 4, red 0") << 4 << 0x00005678u;
+    QTest::newRow("mode 4, red 9") << 4 << 0x00095678u;
+}
+
+void TestSettingsReports::keyboardFilesTheLightingReportByItsMode()
+{
+    // The virtual keyboard holds each mode's report under that mode, from
+    // the mode byte on, whether it came numbered or not.
+    QFETCH(int, mode);
+    QFETCH(quint32, color);
+    storeMode(7, 0x00070707, 1, 1, 1, 1, true);
+    const int id = connectKeyboard(5);
+    QVERIFY(DeviceSequences::SetLightModeData());
+    storeMode(mode, color, 9, 8, 1, 0, true);
+    QVERIFY(DeviceSequences::SetLightModeData());
+    LightInfo info;
+    QVERIFY(db()->GetLightModeData(1, mode, info));
+    const QByteArray expected = bytesOf(DeviceSequences::buildLightingReport(mode, info));
+    const VFirmware* fw = VirtualKeyboard::instance().firmware(id);
+    QCOMPARE(fw->lightingMode, mode);
+    QCOMPARE(fw->lightingByMode.keys(), (QList<int>{std::min(mode, 7), std::max(mode, 7)}));
+    QCOMPARE(fw->lightingByMode.value(mode), expected);
+    QCOMPARE(int(uchar(fw->lightingByMode.value(7).at(0))), 7);
 }
 
 void TestSettingsReports::lightingWithoutARowSendsZeros()
