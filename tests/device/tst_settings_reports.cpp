@@ -75,7 +75,7 @@ void TestSettingsReports::lightingReportOfTheSelectedMode()
 {
     storeMode(2, 0x11111111, 1, 1, 1, 1, false);
     storeMode(4, 0xFF123456, 5, 3, 2, 1, true);
-    const int id = connectKeyboard(5);
+    const int id = connectKeyboard(ModelType::Ardel80);
     VirtualClock clock;
     QVERIFY(DeviceSequences::SetLightModeData());
     QCOMPARE(clock.total(), qint64(86));
@@ -109,7 +109,7 @@ void TestSettingsReports::lightingReportOfTheSelectedMode()
 void TestSettingsReports::lightingModeZeroGoesAsAnUnnumberedReport()
 {
     storeMode(0, 0x00ABCDEF, 9, 8, 0, 0, true);
-    const int id = connectKeyboard(5);
+    const int id = connectKeyboard(ModelType::Ardel80);
     QVERIFY(DeviceSequences::SetLightModeData());
     const VReport& r = VirtualKeyboard::instance().firmware(id)->lighting;
     QCOMPARE(r.reportId, 0);
@@ -138,7 +138,7 @@ void TestSettingsReports::keyboardFilesTheLightingReportByItsMode()
     QFETCH(int, mode);
     QFETCH(quint32, color);
     storeMode(7, 0x00070707, 1, 1, 1, 1, true);
-    const int id = connectKeyboard(5);
+    const int id = connectKeyboard(ModelType::Ardel80);
     QVERIFY(DeviceSequences::SetLightModeData());
     storeMode(mode, color, 9, 8, 1, 0, true);
     QVERIFY(DeviceSequences::SetLightModeData());
@@ -154,7 +154,7 @@ void TestSettingsReports::keyboardFilesTheLightingReportByItsMode()
 
 void TestSettingsReports::lightingWithoutARowSendsZeros()
 {
-    const int id = connectKeyboard(5);
+    const int id = connectKeyboard(ModelType::Ardel80);
     QVERIFY(DeviceSequences::SetLightModeData());
     QByteArray expected(63, '\0');
     expected[13] = char(0xAA);
@@ -164,7 +164,7 @@ void TestSettingsReports::lightingWithoutARowSendsZeros()
 
 void TestSettingsReports::lightingThatCannotBeReadSendsNothing()
 {
-    connectKeyboard(5);
+    connectKeyboard(ModelType::Ardel80);
     db()->closeDB();
     QVERIFY(!DeviceSequences::SetLightModeData());
     QVERIFY(VirtualKeyboard::instance().log().isEmpty());
@@ -173,12 +173,12 @@ void TestSettingsReports::lightingThatCannotBeReadSendsNothing()
 void TestSettingsReports::lightingReportsFailuresAndStillCloses()
 {
     storeMode(3, 0, 0, 0, 0, 0, true);
-    int id = connectKeyboard(5);
+    int id = connectKeyboard(ModelType::Ardel80);
     VirtualKeyboard::instance().firmware(id)->ackFaults[0x18] = AckFault::Never;
     QVERIFY(!DeviceSequences::SetLightModeData());
     QCOMPARE(VirtualKeyboard::instance().commands(id), (QVector<int>{0x18, 0x18, 0x13, 0x02}));
 
-    id = connectKeyboard(5);
+    id = connectKeyboard(ModelType::Ardel80);
     VirtualKeyboard::instance().firmware(id)->faultHook = [](const VTransfer& t) {
         return (t.op == VOp::SendFeature && t.reportId == 3) ? VFault::error() : VFault::none();
     };
@@ -211,7 +211,7 @@ void TestSettingsReports::lightingOutsideItsBytesSendsNothing()
     QFETCH(int, colorful);
     QFETCH(bool, sent);
     storeMode(mode, 0xFF102030, brightness, speed, direction, colorful, true);
-    const int id = connectKeyboard(5);
+    const int id = connectKeyboard(ModelType::Ardel80);
     QCOMPARE(DeviceSequences::SetLightModeData(), sent);
     const VReport& r = VirtualKeyboard::instance().firmware(id)->lighting;
     if (!sent) {
@@ -251,7 +251,7 @@ void TestSettingsReports::settingsReport()
     };
     put(QStringLiteral("sleep_time"), sleep);
     put(QStringLiteral("key_respondtime"), response);
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualClock clock;
     QVERIFY(DeviceSequences::SetKeyboardData());
     QCOMPARE(clock.total(), qint64(86));
@@ -287,7 +287,7 @@ void TestSettingsReports::settingsReportForTheClockSync()
 
 void TestSettingsReports::settingsReportsFailuresAndStillCloses()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualKeyboard::instance().firmware(id)->ackFaults[0x17] = AckFault::Never;
     QVERIFY(!DeviceSequences::SetKeyboardData());
     QCOMPARE(VirtualKeyboard::instance().commands(id), (QVector<int>{0x18, 0x17, 0x17, 0x02}));
