@@ -291,8 +291,8 @@ void BM_PlugStorm(benchmark::State& state)
     for (auto _ : state) {
         auto window = windowWithoutKeyboards();
         VirtualKeyboard& vk = VirtualKeyboard::instance();
-        const int a = vk.plug(ModelType::Ardel65);     // Ardel65
-        const int b = vk.plug(ModelType::Ardel100);     // Ardel100
+        const int a = vk.plug(ModelType::Ardel65);
+        const int b = vk.plug(ModelType::Ardel100);
         ardel::hotplug::pollNow();
         while (!(window->taskList().isEmpty() && window->connectedDevices().size() == 2))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
