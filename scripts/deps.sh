@@ -21,6 +21,8 @@ ARDEL_TEST_PACKAGES=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream
+  # The CJK fonts the README suggests: the Chinese texts must fit with each.
+  fonts-wqy-microhei fonts-noto-cjk
 )
 
 # ardel_install_deps [PACKAGE...]: the program's packages and the ones given.

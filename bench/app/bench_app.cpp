@@ -156,7 +156,7 @@ void BM_PlugToSynchronised(benchmark::State& state)
         std::atomic<bool> closing {false};
         std::atomic<bool> synchronised {false};
         std::atomic<qint64> stored {-1};
-        const ardel::test::VirtualDeviceSetup spec = ardel::test::VirtualDeviceSetup::model(8);
+        const ardel::test::VirtualDeviceSetup spec = ardel::test::VirtualDeviceSetup::model(ModelType::Ardel100);
         VirtualKeyboard& vk = VirtualKeyboard::instance();
         const int id = vk.plug(spec);
         {
@@ -291,8 +291,8 @@ void BM_PlugStorm(benchmark::State& state)
     for (auto _ : state) {
         auto window = windowWithoutKeyboards();
         VirtualKeyboard& vk = VirtualKeyboard::instance();
-        const int a = vk.plug(1);     // Ardel65
-        const int b = vk.plug(8);     // Ardel100
+        const int a = vk.plug(ModelType::Ardel65);
+        const int b = vk.plug(ModelType::Ardel100);
         ardel::hotplug::pollNow();
         while (!(window->taskList().isEmpty() && window->connectedDevices().size() == 2))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -336,7 +336,7 @@ void BM_ArrivalStall(benchmark::State& state)
         StallMeter stalls;
         QElapsedTimer clock;
         clock.start();
-        VirtualKeyboard::instance().plug(8);
+        VirtualKeyboard::instance().plug(ModelType::Ardel100);
         ardel::hotplug::pollNow();
         while (!(window->taskList().isEmpty() && window->hasDevice()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -191,7 +191,7 @@ void uploadPeak(const QString& gif)
 {
     ardel::test::VirtualClock clock;
     GData::GDataInst().SetLanguageLCID(1033);
-    ardel::test::resetDevices({ 8 });
+    ardel::test::resetDevices({ ModelType::Ardel100 });
     ardel::hotplug::pollNow();
     MainWindow w;
     w.viewLcd()->PlayGIF(gif);

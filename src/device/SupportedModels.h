@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "store/ModelTypes.h"
+
 // The keyboards this program supports, in the order in which connected
 // keyboards are listed. One table for the whole program, and the one place
 // that says what a model has: the main window registers each row with the
@@ -13,18 +15,6 @@
 //
 // Several models share one vendor/product pair and differ only in their HID
 // product string.
-
-// The model types: the number each keyboard reports itself by, and the one
-// set of names the program and its checks use for them. 0 is no keyboard.
-namespace ModelType {
-constexpr int None = 0;
-constexpr int Ardel65 = 1;
-constexpr int Ardel75 = 3;
-constexpr int Ardel80 = 5;
-constexpr int Ardel100 = 8;
-constexpr int Ardel75N = 10;
-constexpr int Ardel65V2 = 11;
-}
 
 // The screen of a model that has one.
 struct ScreenGeometry

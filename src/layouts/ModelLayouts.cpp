@@ -5,21 +5,21 @@ namespace ardel::layouts {
 const ModelLayout& layoutForModelType(int type)
 {
     switch (type) {
-    case kArdel100Type:
+    case ModelType::Ardel100:
         return ardel100Layout();
-    case kArdel65Type:
+    case ModelType::Ardel65:
         return ardel65Layout();
-    case kArdel60Type:
+    case ModelType::Ardel60:
         return ardel60Layout();
-    case kArdel65V2Type:
+    case ModelType::Ardel65V2:
         return ardel65V2Layout();
-    case kArdel9Type:
+    case ModelType::Ardel9:
         return ardel9Layout();
-    case kArdel75Type:
+    case ModelType::Ardel75:
         return ardel75Layout();
-    case kArdel75NType:
+    case ModelType::Ardel75N:
         return ardel75NLayout();
-    case kArdel80Type:
+    case ModelType::Ardel80:
         return ardel80Layout();
     default:
         return ardel65Layout();

@@ -3,6 +3,7 @@
 #include <QVector>
 
 #include "layouts/LayoutData.h"
+#include "store/ModelTypes.h"
 
 // The layout members of every model the Key tab knows, and the model table
 // that picks them by model type. Each ViewTabKey layout member is a
@@ -17,18 +18,6 @@
 namespace ardel::layouts {
 
 class LayoutTarget;
-
-// Model types as the layouts see them.
-enum LayoutModelType {
-    kArdel65Type = 1,
-    kArdel60Type = 2,
-    kArdel75Type = 3,
-    kArdel80Type = 5,
-    kArdel9Type = 6,
-    kArdel100Type = 8,
-    kArdel75NType = 10,
-    kArdel65V2Type = 11,
-};
 
 // Ardel100 (model type 8)
 void loadArdel100Layout(LayoutTarget& target);

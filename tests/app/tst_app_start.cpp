@@ -467,7 +467,7 @@ private slots:
         QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
         // The hot-plug callback went with the window: a later notice reaches
         // nothing (a dangling context would be caught by the sanitizer).
-        f.plug(8);
+        f.plug(ModelType::Ardel100);
         ardel::hotplug::pollNow();
     }
 };

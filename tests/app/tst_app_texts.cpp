@@ -5,6 +5,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QRegularExpression>
 
 #include "app/AppIdentity.h"
@@ -47,6 +49,41 @@ QSet<int> literalTextNumbers()
     return numbers;
 }
 
+// The CJK fonts the README suggests for the Chinese texts (scripts/test
+// installs their packages): each Chinese text must fit with each of them,
+// whichever the user installed.
+struct CjkFont
+{
+    const char* package;
+    const char* family;
+    const char* file;
+};
+constexpr CjkFont kCjkFonts[] = {
+    {"fonts-wqy-microhei", "WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+    {"fonts-noto-cjk", "Noto Sans CJK SC", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
+};
+
+// The packages the README names for the Chinese texts.
+QStringList readmeCjkPackages()
+{
+    QFile file(QStringLiteral(ARDEL_SOURCE_DIR "/README.md"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    // The paragraph (up to a blank line or the next item) about a CJK font.
+    const QRegularExpression paragraph(QStringLiteral(R"(CJK font(?:(?!\n\s*\n|\n- ).)*)"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression package(QStringLiteral(R"(`(fonts-[a-z0-9-]+)`)"));
+    QStringList out;
+    auto paragraphs = paragraph.globalMatch(text);
+    while (paragraphs.hasNext()) {
+        auto packages = package.globalMatch(paragraphs.next().captured(0));
+        while (packages.hasNext())
+            out << packages.next().captured(1);
+    }
+    return out;
+}
+
 QString listed(const QList<int>& numbers)
 {
     QStringList out;
@@ -61,24 +98,81 @@ class TestAppTexts : public QObject
 {
     Q_OBJECT
 
-    // One row for each language.
+    // One row for English, and one for Chinese with each CJK font.
     static void languageRows()
     {
         QTest::addColumn<int>("lcid");
-        QTest::newRow("English") << 1033;
-        QTest::newRow("Chinese") << 2052;
+        QTest::addColumn<int>("cjkFont");
+        for (const auto& [lcid, font, name] : languagesAndFonts())
+            QTest::newRow(qPrintable(name)) << lcid << font;
     }
 
-    // The program's fonts, and `lcid` as the language while it exists.
+    struct LanguageAndFont
+    {
+        int lcid;
+        int cjkFont;   // index into kCjkFonts, -1 for none
+        QString name;
+    };
+
+    static QVector<LanguageAndFont> languagesAndFonts()
+    {
+        QVector<LanguageAndFont> out = {{1033, -1, QStringLiteral("English")}};
+        for (int i = 0; i < int(std::size(kCjkFonts)); ++i)
+            out.append({2052, i, QStringLiteral("Chinese, ") + QLatin1String(kCjkFonts[i].family)});
+        return out;
+    }
+
+    // The program's fonts, `lcid` as the language and, for cjkFont >= 0,
+    // that CJK font (loaded from its file) as the one that gives the
+    // program's fonts the glyphs they lack, while it exists. `ok` is false
+    // when the font is not installed, and `error` names its package.
     struct InLanguage
     {
-        explicit InLanguage(int lcid) : before(GData::GDataInst().m_lcid)
+        explicit InLanguage(int lcid, int cjkFont = -1) : before(GData::GDataInst().m_lcid)
         {
+            // A font loaded for an earlier case goes, and with it every
+            // font engine the cache holds.
+            QFontDatabase::removeAllApplicationFonts();
             ardel::registerFonts();
+            if (cjkFont >= 0)
+                ok = useCjkFont(kCjkFonts[cjkFont]);
             GData::GDataInst().SetLanguageLCID(lcid);
         }
-        ~InLanguage() { GData::GDataInst().SetLanguageLCID(before ? before : 1033); }
+        ~InLanguage()
+        {
+            for (const QString& family : qAsConst(substituted))
+                QFont::removeSubstitutions(family);
+            GData::GDataInst().SetLanguageLCID(before ? before : 1033);
+        }
+
+        bool useCjkFont(const CjkFont& font)
+        {
+            const QString file = QLatin1String(font.file);
+            if (!QFileInfo(file).isFile()) {
+                error = QStringLiteral("%1 is missing: install the package %2 (scripts/test does)")
+                            .arg(file, QLatin1String(font.package));
+                return false;
+            }
+            const int id = QFontDatabase::addApplicationFont(file);
+            if (!QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(font.family))) {
+                error = QStringLiteral("%1 holds no font %2").arg(file, QLatin1String(font.family));
+                return false;
+            }
+            // Every family a widget may be set in.
+            QStringList families = QFontDatabase().families();
+            for (const QString& family : qAsConst(families)) {
+                if (family == QLatin1String(font.family))
+                    continue;
+                QFont::insertSubstitution(family, QLatin1String(font.family));
+                substituted << family;
+            }
+            return true;
+        }
+
         const int before;
+        bool ok = true;
+        QString error;
+        QStringList substituted;
     };
 
     // The room `text` takes in `label`'s font and width.
@@ -104,9 +198,11 @@ private slots:
     void connectingTextFitsItsLabel()
     {
         QFETCH(int, lcid);
+        QFETCH(int, cjkFont);
         GData& g = GData::GDataInst();
         {
-            const InLanguage language(lcid);
+            const InLanguage language(lcid, cjkFont);
+            QVERIFY2(language.ok, qPrintable(language.error));
             ViewConnect page;
             page.setConnecting();
             const QString text = g.GetLan(1209);
@@ -135,9 +231,11 @@ private slots:
     void accessMissingTextsFitTheirLabels()
     {
         QFETCH(int, lcid);
+        QFETCH(int, cjkFont);
         GData& g = GData::GDataInst();
         {
-            const InLanguage language(lcid);
+            const InLanguage language(lcid, cjkFont);
+            QVERIFY2(language.ok, qPrintable(language.error));
             ViewConnect page;
             page.setAccessMissing();
             QCOMPARE(page.titleText(), g.GetLan(1282));
@@ -166,6 +264,7 @@ private slots:
     void messagesFitTheirBox_data()
     {
         QTest::addColumn<int>("lcid");
+        QTest::addColumn<int>("cjkFont");
         QTest::addColumn<int>("number");
         QTest::addColumn<QStringList>("args");
         const QString store = QStringLiteral("~/.local/share/ArdelKeyboard/ardel75v2-v2.db");
@@ -189,21 +288,20 @@ private slots:
             {1270, {node, rule}}, {1274, {host, lock}}, {1275, {store}}, {1276, {store}}, {1281, {}}, {1290, {}},
             {1283, {folder}}, {1300, {store}}, {1301, {store}},
         };
-        for (int lcid : {1033, 2052})
+        for (const auto& [lcid, font, name] : languagesAndFonts())
             for (const Row& row : rows)
-                QTest::addRow("%d %d", lcid, row.number) << lcid << row.number << row.args;
+                QTest::addRow("%s %d", qPrintable(name), row.number) << lcid << font << row.number << row.args;
     }
 
     void messagesFitTheirBox()
     {
         QFETCH(int, lcid);
+        QFETCH(int, cjkFont);
         QFETCH(int, number);
         QFETCH(QStringList, args);
-        QString text;
-        {
-            const InLanguage language(lcid);
-            text = GData::GDataInst().GetLan(number);
-        }
+        const InLanguage language(lcid, cjkFont);
+        QVERIFY2(language.ok, qPrintable(language.error));
+        QString text = GData::GDataInst().GetLan(number);
         for (const QString& arg : qAsConst(args))
             text = text.arg(arg);
         QVERIFY(!text.isEmpty());
@@ -221,6 +319,15 @@ private slots:
         QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
                  qPrintable(QStringLiteral("%1x%2 in %3x%4: %5").arg(needed.width()).arg(needed.height())
                                 .arg(label->width()).arg(label->height()).arg(text)));
+    }
+
+    // The fonts measured are the ones the README suggests.
+    void measuredFontsAreTheReadmes()
+    {
+        QStringList measured;
+        for (const CjkFont& font : kCjkFonts)
+            measured << QLatin1String(font.package);
+        QCOMPARE(readmeCjkPackages(), measured);
     }
 
     void numbersAskedWhileRunningAreInBothTables()

@@ -152,7 +152,7 @@ void TestDeviceComm::enumerationOpensOnlySupportedConfigAndScreenInterfaces()
     QCOMPARE(infos.size(), 2);
     QCOMPARE(infos[0]->index, 0);
     QCOMPARE(int(infos[0]->vid), 0x0C45);
-    QCOMPARE(int(infos[0]->pid), model(1).pid);
+    QCOMPARE(int(infos[0]->pid), model(ModelType::Ardel65).pid);
     QCOMPARE(infos[0]->product, QStringLiteral("Ardel65 KB"));
     QCOMPARE(infos[0]->release_number, 0x0101);
     QCOMPARE(infos[1]->index, 1);
@@ -197,7 +197,7 @@ void TestDeviceComm::enumerationWithoutKeyboards()
     QVector<DriverInfo*> out(3, nullptr);
     QVERIFY(!dc()->getHidDevInfos(out));
     QCOMPARE(out.size(), 3);
-    QCOMPARE(dc()->getDeviceStatus(0x0C45, model(1).pid, QString()), -1);
+    QCOMPARE(dc()->getDeviceStatus(0x0C45, model(ModelType::Ardel65).pid, QString()), -1);
     QVERIFY(!select(1));
     // The list was built: transfers now fail for want of a handle, still
     // without a pause.
@@ -231,7 +231,7 @@ void TestDeviceComm::sameIdsAreToldApartByProductString()
 
 void TestDeviceComm::transfersFailAfterRebuildUntilSelected()
 {
-    connectKeyboard(1);
+    connectKeyboard(ModelType::Ardel65);
     QVERIFY(sendCommand(DeviceCommand::OpenWrite));
     dc()->initDriverComm();
     VirtualClock clock;
@@ -290,7 +290,7 @@ void TestDeviceComm::acknowledgementMatrix()
     QFETCH(bool, acknowledged);
     QFETCH(int, sends);
     QFETCH(qint64, sleeps);
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualKeyboard::instance().firmware(id)->ackFaults[command] = fault;
     VirtualClock clock;
     QCOMPARE(sendCommand(uint8_t(command), 1, 3), acknowledged);
@@ -312,7 +312,7 @@ void TestDeviceComm::acknowledgementMatrix()
 
 void TestDeviceComm::dataReportIsSentWithoutReadBack()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualClock clock;
     QVERIFY(sendCommand(DeviceCommand::Lighting, 0, 1));
     unsigned char report[64] = {0x05, 0x12, 0x34, 0x56};
@@ -330,7 +330,7 @@ void TestDeviceComm::dataReportIsSentWithoutReadBack()
 
 void TestDeviceComm::dataReportWithReportIdZeroLosesItsFirstByte()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     QVERIFY(sendCommand(DeviceCommand::Lighting, 0, 1));
     unsigned char report[64] = {0x00, 0x12, 0x34, 0x56};
     report[14] = 0xAA;
@@ -365,7 +365,7 @@ void TestDeviceComm::setDeviceDataLengthEdges()
     QFETCH(bool, result);
     QFETCH(int, sends);
     QFETCH(qint64, sleeps);
-    connectKeyboard(1);
+    connectKeyboard(ModelType::Ardel65);
     VirtualClock clock;
     auto buf = exactBuffer(size_t(len));
     QCOMPARE(dc()->setDeviceData(buf.get(), size_t(len), true), result);
@@ -403,7 +403,7 @@ void TestDeviceComm::setDeviceDatasLengthEdges()
     QFETCH(int, len);
     QFETCH(bool, result);
     QFETCH(int, chunks);
-    connectKeyboard(1);
+    connectKeyboard(ModelType::Ardel65);
     VirtualClock clock;
     auto buf = exactBuffer(size_t(len), 0x03);
     QCOMPARE(dc()->setDeviceDatas(buf.get(), size_t(len)), result);
@@ -419,7 +419,7 @@ void TestDeviceComm::setDeviceDatasLengthEdges()
 
 void TestDeviceComm::setDeviceDatasStopsAtTheFirstError()
 {
-    const int id = connectKeyboard(1);
+    const int id = connectKeyboard(ModelType::Ardel65);
     VirtualKeyboard::instance().firmware(id)->faultHook = [](const VTransfer& t) {
         return t.index == 1 ? VFault::error() : VFault::none();
     };
@@ -430,7 +430,7 @@ void TestDeviceComm::setDeviceDatasStopsAtTheFirstError()
 
 void TestDeviceComm::keyMapReadDeliversAllSixtyFourBytesOfEachPiece()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     QByteArray image(192, '\0');
     for (int i = 0; i < 192; ++i)
         image[i] = char(i + 1);
@@ -468,7 +468,7 @@ void TestDeviceComm::keyMapReadFailures()
     QFETCH(int, failingTransfer);
     QFETCH(int, faultKind);
     QFETCH(int, bytesOverwritten);
-    const int id = connectKeyboard(1);
+    const int id = connectKeyboard(ModelType::Ardel65);
     VirtualKeyboard::instance().firmware(id)->faultHook = [=](const VTransfer& t) {
         if (t.index != failingTransfer)
             return VFault::none();
@@ -493,7 +493,7 @@ void TestDeviceComm::keyMapReadFailures()
 
 void TestDeviceComm::keyMapReadRefusesASmallBuffer()
 {
-    connectKeyboard(1);
+    connectKeyboard(ModelType::Ardel65);
     auto buf = exactBuffer(191);
     const CommandFrame req = makeCommandFrame(DeviceCommand::ReadLayer, 0, 3);
     std::copy(req.begin(), req.end(), buf.get());
@@ -503,7 +503,7 @@ void TestDeviceComm::keyMapReadRefusesASmallBuffer()
 
 void TestDeviceComm::screenPageIsWrittenAndAnswered()
 {
-    const int id = connectKeyboard(11);
+    const int id = connectKeyboard(ModelType::Ardel65V2);
     QByteArray page(4097, '\0');
     for (int i = 1; i < 4097; ++i)
         page[i] = char(i * 7);
@@ -518,13 +518,13 @@ void TestDeviceComm::screenPageIsWrittenAndAnswered()
         return t.op == VOp::Write ? VFault::error() : VFault::none();
     };
     QVERIFY(!dc()->setDeviceLCDData(reinterpret_cast<const unsigned char*>(page.constData())));
-    connectKeyboard(1);
+    connectKeyboard(ModelType::Ardel65);
     QVERIFY(!dc()->setDeviceLCDData(reinterpret_cast<const unsigned char*>(page.constData())));
 }
 
 void TestDeviceComm::notificationReadsOneReportAtATime()
 {
-    const int id = connectKeyboard(1);
+    const int id = connectKeyboard(ModelType::Ardel65);
     unsigned char buf[65];
     std::fill(buf, buf + 65, 0x77);
     QVERIFY(!dc()->getDeviceNotify(buf, 64));
@@ -549,7 +549,7 @@ void TestDeviceComm::notificationReadsOneReportAtATime()
 
 void TestDeviceComm::vanishedKeyboardFailsFast()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualKeyboard& vk = VirtualKeyboard::instance();
     vk.firmware(id)->vanishAfter = 2;
     QVERIFY(sendCommand(DeviceCommand::OpenWrite));
@@ -572,7 +572,7 @@ void TestDeviceComm::vanishedKeyboardFailsFast()
 
 void TestDeviceComm::frameOfAnotherThreadWaitsForTheGroupToClose()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualClock clock;
     QSemaphore inGroup;
     std::thread worker([&]() {

@@ -136,7 +136,7 @@ void TestHotplug::removalsComeBeforeArrivals()
 
 void TestHotplug::productIsCutTo255Characters()
 {
-    VirtualDeviceSetup setup = VirtualDeviceSetup::model(1);
+    VirtualDeviceSetup setup = VirtualDeviceSetup::model(ModelType::Ardel65);
     QString longName;
     for (int i = 0; i < 300; ++i)
         longName.append(QChar(i % 2 ? u'é' : QChar('a' + i % 26)));
@@ -186,7 +186,7 @@ void TestHotplug::fastReplugOnTheSameNodeWhileEnumerating()
 void TestHotplug::fastReplugReportedByUdevEvents()
 {
     VirtualKeyboard& vk = VirtualKeyboard::instance();
-    VirtualDeviceSetup setup = VirtualDeviceSetup::model(1);
+    VirtualDeviceSetup setup = VirtualDeviceSetup::model(ModelType::Ardel65);
     setup.ordinaryInterfaces = false;
     const int id = vk.plug(setup);
     ardel::hotplug::pollNow();

@@ -124,7 +124,7 @@ private slots:
 
 void TestKeyMap::layerWriteOfAnEmptyStore()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualClock clock;
     QVERIFY(DeviceSequences::SetCustomMacroData(1, 2));
     QCOMPARE(clock.total(), qint64(142));
@@ -145,7 +145,7 @@ void TestKeyMap::layerWriteOfAnEmptyStore()
 
 void TestKeyMap::layerWritePlacesEachAssignment()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     storeKey(1, 0x04, 0x05);            // A -> B: position of A (56)
     storeKey(1, 0x29, 0x100);           // Esc -> no function: 0x00
     storeKey(1, 0x0F, 0x1E);            // L (position 64)
@@ -187,7 +187,7 @@ void TestKeyMap::layerWriteSendsItsClosingCommandsWhateverFails()
     QFETCH(int, command);
     QFETCH(AckFault, fault);
     QFETCH(bool, result);
-    const int id = connectKeyboard(1);
+    const int id = connectKeyboard(ModelType::Ardel65);
     VFirmware* fw = VirtualKeyboard::instance().firmware(id);
     if (command >= 0)
         fw->ackFaults[command] = fault;
@@ -203,7 +203,7 @@ void TestKeyMap::layerWriteSendsItsClosingCommandsWhateverFails()
 
 void TestKeyMap::fourLayerWrite()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     storeKey(3, 0x04, 0xE5);
     VirtualClock clock;
     QVERIFY(DeviceSequences::ResetCustomMacroData(1));
@@ -220,7 +220,7 @@ void TestKeyMap::fourLayerWrite()
 
 void TestKeyMap::readBackOfTheFactoryKeyMap()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualClock clock;
     QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Stored);
     QCOMPARE(clock.total(), qint64(152));
@@ -271,7 +271,7 @@ void TestKeyMap::readBackSurvivesOneFailureAtEachStage()
     QFETCH(int, layer);
     QFETCH(int, transfer);
     QFETCH(qint64, failedTryCost);
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     auto f = std::make_shared<ReadFault>(ReadFault{layer, transfer});
     VirtualKeyboard::instance().firmware(id)->faultHook = [f](const VTransfer& t) {
         if (t.op == VOp::SendFeature && t.command == 0x10) {
@@ -298,7 +298,7 @@ void TestKeyMap::readBackSurvivesOneFailureAtEachStage()
 
 void TestKeyMap::fiftyFailuresSpreadOverTheLayersStillComplete()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     // 12, 13, 12 and 13 failed tries before each layer's good one.
     auto remaining = std::make_shared<QVector<int>>(QVector<int>{12, 13, 12, 13});
     auto layerOf = std::make_shared<int>(-1);
@@ -320,7 +320,7 @@ void TestKeyMap::fiftyFailuresSpreadOverTheLayersStillComplete()
 
 void TestKeyMap::theFiftyFirstFailureCallsTheHookOnce()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     // Layer 0 reads; every later try fails.
     auto requests = std::make_shared<int>(0);
     VirtualKeyboard::instance().firmware(id)->faultHook = [=](const VTransfer& t) {
@@ -347,7 +347,7 @@ void TestKeyMap::theFiftyFirstFailureCallsTheHookOnce()
 
 void TestKeyMap::blankLayerZeroStoresNothing()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     QByteArray layer0(192, char(0x2C));
     layer0.replace(0, 20, QByteArray(20, '\0'));
     VirtualKeyboard::instance().firmware(id)->layers[0] = layer0;
@@ -367,7 +367,7 @@ void TestKeyMap::blankLayerZeroStoresNothing()
 
 void TestKeyMap::zeroLayerStoresNoFunction()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualKeyboard::instance().firmware(id)->layers[1] = QByteArray(192, '\0');
     QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Stored);
     const QVector<KeyboardKey> rows = layerRows(1);
@@ -380,7 +380,7 @@ void TestKeyMap::zeroLayerStoresNoFunction()
 
 void TestKeyMap::unchangedPositionsAreNotRewritten()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     storeKey(0, 0x04, 0x04, QStringLiteral("kept"));
     storeKey(0, 0x05, 0x09, QStringLiteral("replaced"));
     const QVector<KeyboardKey> before = layerRows(0);
@@ -418,7 +418,7 @@ void TestKeyMap::aRowTheStoreRefusesKeepsEveryRowOut()
 
 void TestKeyMap::writeThenReadBackKeepsEveryPosition()
 {
-    const int id = connectKeyboard(11);
+    const int id = connectKeyboard(ModelType::Ardel65V2);
     const QVector<QPair<int, int>> positions = keyPositions();
     auto valueFor = [](int layer, int position) {
         const int v = (position * 3 + layer * 41) % 256;
@@ -443,7 +443,7 @@ void TestKeyMap::writeThenReadBackKeepsEveryPosition()
 
 void TestKeyMap::keyboardVanishingMidSequence()
 {
-    int id = connectKeyboard(8);
+    int id = connectKeyboard(ModelType::Ardel100);
     VirtualKeyboard::instance().firmware(id)->vanishAfter = 3;
     VirtualClock clock;
     QVERIFY(!DeviceSequences::SetCustomMacroData(1, 0));
@@ -452,7 +452,7 @@ void TestKeyMap::keyboardVanishingMidSequence()
 
     // A read-back that loses its keyboard stops at the first failed try:
     // no retry on the dead handle, layer 0 (read before) stays stored.
-    id = connectKeyboard(8);
+    id = connectKeyboard(ModelType::Ardel100);
     VirtualKeyboard::instance().firmware(id)->vanishAfter = 9;
     clock.reset();
     QCOMPARE(DeviceSequences::GetDefaultKeyLayout(), ReadBack::Gone);
@@ -461,7 +461,7 @@ void TestKeyMap::keyboardVanishingMidSequence()
     QCOMPARE(layerRows(1).size(), 0);
 
     // A keyboard that is there but does not answer still gets its retries.
-    id = connectKeyboard(8);
+    id = connectKeyboard(ModelType::Ardel100);
     VirtualKeyboard::instance().firmware(id)->faultHook = [](const VTransfer& t) {
         return t.op == VOp::GetFeature ? VFault::error() : VFault::none();
     };

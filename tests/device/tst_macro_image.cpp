@@ -247,7 +247,7 @@ void TestMacroImage::writeSendsTheImageInOneGroup()
     QVERIFY(freshStore());
     storeEvents(0, {down(0x04), up(0x04)});
     storeEvents(5, {ev(4, 1), delay(100), ev(5, 1)});
-    const int id = connectKeyboard(1);
+    const int id = connectKeyboard(ModelType::Ardel65);
     VirtualClock clock;
     QVERIFY(DeviceSequences::SetMacroData());
     QCOMPARE(sentCommands(id), (QVector<QPair<int, int>>{{0x19, 0}, {0x15, 0}, {0x02, 0}}));
@@ -285,7 +285,7 @@ void TestMacroImage::eventCountLimit()
     storeEvents(1, alternating(300));
     storeEvents(2, alternating(events - 600));
     QCOMPARE(DeviceDB::getDBInst()->GetMacroCount(), events);
-    const int id = connectKeyboard(1);
+    const int id = connectKeyboard(ModelType::Ardel65);
     QCOMPARE(DeviceSequences::SetMacroData(), sent);
     QCOMPARE(VirtualKeyboard::instance().log().isEmpty(), !sent);
     if (sent)
@@ -299,7 +299,7 @@ void TestMacroImage::refusedImageSendsNothing()
     for (int i = 0; i < 643; ++i)
         keys.append(i % 2 ? up(0x04) : down(0x04));
     storeEvents(3, keys);
-    connectKeyboard(1);
+    connectKeyboard(ModelType::Ardel65);
     QVERIFY(!DeviceSequences::SetMacroData());
     QVERIFY(VirtualKeyboard::instance().log().isEmpty());
 }
@@ -311,7 +311,7 @@ void TestMacroImage::unreadableStoreSendsNothing()
     QVERIFY(freshStore());
     storeEvents(0, {down(0x04), up(0x04)});
     DeviceDB::getDBInst()->closeDB();
-    connectKeyboard(1);
+    connectKeyboard(ModelType::Ardel65);
     QVERIFY(!DeviceSequences::SetMacroData());
     QVERIFY(VirtualKeyboard::instance().log().isEmpty());
 }
@@ -319,12 +319,12 @@ void TestMacroImage::unreadableStoreSendsNothing()
 void TestMacroImage::writeReportsFailuresAndStillCloses()
 {
     QVERIFY(freshStore());
-    int id = connectKeyboard(1);
+    int id = connectKeyboard(ModelType::Ardel65);
     VirtualKeyboard::instance().firmware(id)->ackFaults[0x15] = AckFault::Never;
     QVERIFY(!DeviceSequences::SetMacroData());
     QCOMPARE(VirtualKeyboard::instance().commands(id), (QVector<int>{0x19, 0x15, 0x15, 0x02}));
 
-    id = connectKeyboard(1);
+    id = connectKeyboard(ModelType::Ardel65);
     VirtualKeyboard::instance().firmware(id)->faultHook = [](const VTransfer& t) {
         return (t.op == VOp::SendFeature && t.reportId == 0) ? VFault::error() : VFault::none();
     };

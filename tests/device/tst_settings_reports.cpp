@@ -57,6 +57,8 @@ private slots:
 
     void lightingReportOfTheSelectedMode();
     void lightingModeZeroGoesAsAnUnnumberedReport();
+    void keyboardFilesTheLightingReportByItsMode_data();
+    void keyboardFilesTheLightingReportByItsMode();
     void lightingWithoutARowSendsZeros();
     void lightingThatCannotBeReadSendsNothing();
     void lightingReportsFailuresAndStillCloses();
@@ -76,7 +78,7 @@ void TestSettingsReports::lightingReportOfTheSelectedMode()
 {
     storeMode(2, 0x11111111, 1, 1, 1, 1, false);
     storeMode(4, 0xFF123456, 5, 3, 2, 1, true);
-    const int id = connectKeyboard(5);
+    const int id = connectKeyboard(ModelType::Ardel80);
     VirtualClock clock;
     QVERIFY(DeviceSequences::SetLightModeData());
     QCOMPARE(clock.total(), qint64(86));
@@ -110,7 +112,7 @@ void TestSettingsReports::lightingReportOfTheSelectedMode()
 void TestSettingsReports::lightingModeZeroGoesAsAnUnnumberedReport()
 {
     storeMode(0, 0x00ABCDEF, 9, 8, 0, 0, true);
-    const int id = connectKeyboard(5);
+    const int id = connectKeyboard(ModelType::Ardel80);
     QVERIFY(DeviceSequences::SetLightModeData());
     const VReport& r = VirtualKeyboard::instance().firmware(id)->lighting;
     QCOMPARE(r.reportId, 0);
@@ -121,9 +123,41 @@ void TestSettingsReports::lightingModeZeroGoesAsAnUnnumberedReport()
     QCOMPARE(int(uchar(r.bytes[14])), 0x55);
 }
 
+void TestSettingsReports::keyboardFilesTheLightingReportByItsMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<quint32>("color");
+    // Each colour's red byte is another mode's number.
+    QTest::newRow("mode 0, red 4") << 0 << 0x00045678u;
+    QTest::newRow("mode 0, red 0") << 0 << 0x00005678u;
+    QTest::newRow("mode 4, red 0") << 4 << 0x00005678u;
+    QTest::newRow("mode 4, red 9") << 4 << 0x00095678u;
+}
+
+void TestSettingsReports::keyboardFilesTheLightingReportByItsMode()
+{
+    // The virtual keyboard holds each mode's report under that mode, from
+    // the mode byte on, whether it came numbered or not.
+    QFETCH(int, mode);
+    QFETCH(quint32, color);
+    storeMode(7, 0x00070707, 1, 1, 1, 1, true);
+    const int id = connectKeyboard(ModelType::Ardel80);
+    QVERIFY(DeviceSequences::SetLightModeData());
+    storeMode(mode, color, 9, 8, 1, 0, true);
+    QVERIFY(DeviceSequences::SetLightModeData());
+    LightInfo info;
+    QVERIFY(db()->GetLightModeData(1, mode, info));
+    const QByteArray expected = bytesOf(DeviceSequences::buildLightingReport(mode, info));
+    const VFirmware* fw = VirtualKeyboard::instance().firmware(id);
+    QCOMPARE(fw->lightingMode, mode);
+    QCOMPARE(fw->lightingByMode.keys(), (QList<int>{std::min(mode, 7), std::max(mode, 7)}));
+    QCOMPARE(fw->lightingByMode.value(mode), expected);
+    QCOMPARE(int(uchar(fw->lightingByMode.value(7).at(0))), 7);
+}
+
 void TestSettingsReports::lightingWithoutARowSendsZeros()
 {
-    const int id = connectKeyboard(5);
+    const int id = connectKeyboard(ModelType::Ardel80);
     QVERIFY(DeviceSequences::SetLightModeData());
     QByteArray expected(63, '\0');
     expected[13] = char(0xAA);
@@ -133,7 +167,7 @@ void TestSettingsReports::lightingWithoutARowSendsZeros()
 
 void TestSettingsReports::lightingThatCannotBeReadSendsNothing()
 {
-    connectKeyboard(5);
+    connectKeyboard(ModelType::Ardel80);
     db()->closeDB();
     QVERIFY(!DeviceSequences::SetLightModeData());
     QVERIFY(VirtualKeyboard::instance().log().isEmpty());
@@ -142,12 +176,12 @@ void TestSettingsReports::lightingThatCannotBeReadSendsNothing()
 void TestSettingsReports::lightingReportsFailuresAndStillCloses()
 {
     storeMode(3, 0, 0, 0, 0, 0, true);
-    int id = connectKeyboard(5);
+    int id = connectKeyboard(ModelType::Ardel80);
     VirtualKeyboard::instance().firmware(id)->ackFaults[0x18] = AckFault::Never;
     QVERIFY(!DeviceSequences::SetLightModeData());
     QCOMPARE(VirtualKeyboard::instance().commands(id), (QVector<int>{0x18, 0x18, 0x13, 0x02}));
 
-    id = connectKeyboard(5);
+    id = connectKeyboard(ModelType::Ardel80);
     VirtualKeyboard::instance().firmware(id)->faultHook = [](const VTransfer& t) {
         return (t.op == VOp::SendFeature && t.reportId == 3) ? VFault::error() : VFault::none();
     };
@@ -180,7 +214,7 @@ void TestSettingsReports::lightingOutsideItsBytesSendsNothing()
     QFETCH(int, colorful);
     QFETCH(bool, sent);
     storeMode(mode, 0xFF102030, brightness, speed, direction, colorful, true);
-    const int id = connectKeyboard(5);
+    const int id = connectKeyboard(ModelType::Ardel80);
     QCOMPARE(DeviceSequences::SetLightModeData(), sent);
     const VReport& r = VirtualKeyboard::instance().firmware(id)->lighting;
     if (!sent) {
@@ -220,7 +254,7 @@ void TestSettingsReports::settingsReport()
     };
     put(QStringLiteral("sleep_time"), sleep);
     put(QStringLiteral("key_respondtime"), response);
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualClock clock;
     QVERIFY(DeviceSequences::SetKeyboardData());
     QCOMPARE(clock.total(), qint64(86));
@@ -295,7 +329,7 @@ void TestSettingsReports::settingsReportForTheClockSync()
 
 void TestSettingsReports::settingsReportsFailuresAndStillCloses()
 {
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     VirtualKeyboard::instance().firmware(id)->ackFaults[0x17] = AckFault::Never;
     QVERIFY(!DeviceSequences::SetKeyboardData());
     QCOMPARE(VirtualKeyboard::instance().commands(id), (QVector<int>{0x18, 0x17, 0x17, 0x02}));

@@ -103,15 +103,15 @@ private slots:
         QTest::addColumn<QString>("screen");  // "width x height folder", empty: none
         QTest::addColumn<bool>("uiKeys");
         QTest::addColumn<QString>("layout");  // the layout the layouts serve it by
-        QTest::newRow("Ardel65") << 1 << true << "ardel65" << false << "" << false << "Ardel65";
-        QTest::newRow("Ardel75") << 3 << true << "ardel75" << false << "" << false << "Ardel75";
-        QTest::newRow("Ardel80") << 5 << true << "ardel80" << true << "" << false << "Ardel80";
-        QTest::newRow("Ardel100") << 8 << true << "ardel100-v2" << true << "135x240 ardel100" << false << "Ardel100";
-        QTest::newRow("Ardel75N") << 10 << true << "ardel75v2-v2" << false << "106x106 ardel75n" << false << "Ardel75N";
-        QTest::newRow("Ardel65V2") << 11 << true << "ardel65v2" << true << "124x124 ardel65v2" << true << "Ardel65V2";
-        QTest::newRow("no keyboard") << 0 << false << "ardel65" << false << "" << false << "Ardel65";
-        QTest::newRow("Ardel60, no row") << 2 << false << "ardel65" << false << "" << false << "Ardel60";
-        QTest::newRow("Ardel9, no row") << 6 << false << "ardel65" << false << "" << false << "Ardel9";
+        QTest::newRow("Ardel65") << ModelType::Ardel65 << true << "ardel65" << false << "" << false << "Ardel65";
+        QTest::newRow("Ardel75") << ModelType::Ardel75 << true << "ardel75" << false << "" << false << "Ardel75";
+        QTest::newRow("Ardel80") << ModelType::Ardel80 << true << "ardel80" << true << "" << false << "Ardel80";
+        QTest::newRow("Ardel100") << ModelType::Ardel100 << true << "ardel100-v2" << true << "135x240 ardel100" << false << "Ardel100";
+        QTest::newRow("Ardel75N") << ModelType::Ardel75N << true << "ardel75v2-v2" << false << "106x106 ardel75n" << false << "Ardel75N";
+        QTest::newRow("Ardel65V2") << ModelType::Ardel65V2 << true << "ardel65v2" << true << "124x124 ardel65v2" << true << "Ardel65V2";
+        QTest::newRow("no keyboard") << ModelType::None << false << "ardel65" << false << "" << false << "Ardel65";
+        QTest::newRow("Ardel60, no row") << ModelType::Ardel60 << false << "ardel65" << false << "" << false << "Ardel60";
+        QTest::newRow("Ardel9, no row") << ModelType::Ardel9 << false << "ardel65" << false << "" << false << "Ardel9";
         QTest::newRow("unknown") << 7 << false << "ardel65" << false << "" << false << "Ardel65";
         QTest::newRow("negative") << -1 << false << "ardel65" << false << "" << false << "Ardel65";
     }
@@ -138,6 +138,30 @@ private slots:
             QCOMPARE(s->uiKeys, uiKeys);
         }
         QCOMPARE(QString::fromUtf8(ardel::layouts::layoutForModelType(modelLayoutEntry(type)).model), layout);
+    }
+
+    // The numbers behind the names every other test uses: what a model
+    // type is, stored and compared, and what the layouts are picked by.
+    void modelTypeNumbers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("number");
+        QTest::newRow("None") << ModelType::None << 0;
+        QTest::newRow("Ardel65") << ModelType::Ardel65 << 1;
+        QTest::newRow("Ardel60") << ModelType::Ardel60 << 2;
+        QTest::newRow("Ardel75") << ModelType::Ardel75 << 3;
+        QTest::newRow("Ardel80") << ModelType::Ardel80 << 5;
+        QTest::newRow("Ardel9") << ModelType::Ardel9 << 6;
+        QTest::newRow("Ardel100") << ModelType::Ardel100 << 8;
+        QTest::newRow("Ardel75N") << ModelType::Ardel75N << 10;
+        QTest::newRow("Ardel65V2") << ModelType::Ardel65V2 << 11;
+    }
+
+    void modelTypeNumbers()
+    {
+        QFETCH(int, type);
+        QFETCH(int, number);
+        QCOMPARE(type, number);
     }
 
     void udevRuleGrantsExactlyTheTablesKeyboards()

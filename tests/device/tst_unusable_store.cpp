@@ -156,7 +156,7 @@ void TestUnusableStore::writesSendNothing()
     if (store == QLatin1String("vanished"))
         QVERIFY(alterFile({QStringLiteral("DROP TABLE %1").arg(table)}));
 
-    const int id = connectKeyboard(8);
+    const int id = connectKeyboard(ModelType::Ardel100);
     const QByteArray layer2 = VirtualKeyboard::instance().firmware(id)->layers[2];
     const bool sent = sequence();
     if (store == QLatin1String("usable")) {

@@ -67,14 +67,14 @@ void TestLayoutData::modelSummary_data()
     QTest::addColumn<int>("layer1");
     QTest::addColumn<bool>("followsTemplate");
 
-    QTest::newRow("Ardel100") << "Ardel100" << 8 << 901 << 286 << 99 << 104 << 20 << true;
-    QTest::newRow("Ardel65") << "Ardel65" << 1 << 906 << 288 << 67 << 71 << 31 << true;
-    QTest::newRow("Ardel60") << "Ardel60" << 2 << 0 << 0 << 0 << 66 << 36 << false;
-    QTest::newRow("Ardel65V2") << "Ardel65V2" << 11 << 906 << 288 << 65 << 74 << 37 << true;
-    QTest::newRow("Ardel9") << "Ardel9" << 6 << 430 << 166 << 9 << 9 << 6 << false;
-    QTest::newRow("Ardel75") << "Ardel75" << 3 << 911 << 320 << 83 << 88 << 6 << true;
-    QTest::newRow("Ardel75N") << "Ardel75N" << 10 << 911 << 320 << 83 << 88 << 11 << true;
-    QTest::newRow("Ardel80") << "Ardel80" << 5 << 911 << 320 << 87 << 90 << 9 << true;
+    QTest::newRow("Ardel100") << "Ardel100" << ModelType::Ardel100 << 901 << 286 << 99 << 104 << 20 << true;
+    QTest::newRow("Ardel65") << "Ardel65" << ModelType::Ardel65 << 906 << 288 << 67 << 71 << 31 << true;
+    QTest::newRow("Ardel60") << "Ardel60" << ModelType::Ardel60 << 0 << 0 << 0 << 66 << 36 << false;
+    QTest::newRow("Ardel65V2") << "Ardel65V2" << ModelType::Ardel65V2 << 906 << 288 << 65 << 74 << 37 << true;
+    QTest::newRow("Ardel9") << "Ardel9" << ModelType::Ardel9 << 430 << 166 << 9 << 9 << 6 << false;
+    QTest::newRow("Ardel75") << "Ardel75" << ModelType::Ardel75 << 911 << 320 << 83 << 88 << 6 << true;
+    QTest::newRow("Ardel75N") << "Ardel75N" << ModelType::Ardel75N << 911 << 320 << 83 << 88 << 11 << true;
+    QTest::newRow("Ardel80") << "Ardel80" << ModelType::Ardel80 << 911 << 320 << 87 << 90 << 9 << true;
 }
 
 void TestLayoutData::modelSummary()

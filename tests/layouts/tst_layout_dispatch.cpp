@@ -30,14 +30,14 @@ void TestLayoutDispatch::modelTable_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("model");
 
-    QTest::newRow("8") << 8 << "Ardel100";
-    QTest::newRow("1") << 1 << "Ardel65";
-    QTest::newRow("2") << 2 << "Ardel60";
-    QTest::newRow("11") << 11 << "Ardel65V2";
-    QTest::newRow("6") << 6 << "Ardel9";
-    QTest::newRow("3") << 3 << "Ardel75";
-    QTest::newRow("10") << 10 << "Ardel75N";
-    QTest::newRow("5") << 5 << "Ardel80";
+    QTest::newRow("8") << ModelType::Ardel100 << "Ardel100";
+    QTest::newRow("1") << ModelType::Ardel65 << "Ardel65";
+    QTest::newRow("2") << ModelType::Ardel60 << "Ardel60";
+    QTest::newRow("11") << ModelType::Ardel65V2 << "Ardel65V2";
+    QTest::newRow("6") << ModelType::Ardel9 << "Ardel9";
+    QTest::newRow("3") << ModelType::Ardel75 << "Ardel75";
+    QTest::newRow("10") << ModelType::Ardel75N << "Ardel75N";
+    QTest::newRow("5") << ModelType::Ardel80 << "Ardel80";
     for (int other : {0, 4, 7, 9, 12, 13, 99, 255, -1})
         QTest::addRow("%d", other) << other << "Ardel65";
 }
@@ -79,9 +79,9 @@ void TestLayoutDispatch::keyboardLoadSequence()
     const ModelLayout& m = layoutForModelType(type);
 
     FakePicture pic;
-    loadLayout(kArdel100Type, pic);
-    initLayout(kArdel100Type);
-    specialLayout(kArdel100Type, pic);
+    loadLayout(ModelType::Ardel100, pic);
+    initLayout(ModelType::Ardel100);
+    specialLayout(ModelType::Ardel100, pic);
 
     loadLayout(type, pic);
     initLayout(type);
@@ -101,25 +101,25 @@ void TestLayoutDispatch::keyboardLoadSequence()
 void TestLayoutDispatch::resetAndImportSequences()
 {
     FakePicture pic;
-    loadLayout(kArdel75Type, pic);
-    initLayout(kArdel75Type);
-    specialLayout(kArdel75Type, pic);
+    loadLayout(ModelType::Ardel75, pic);
+    initLayout(ModelType::Ardel75);
+    specialLayout(ModelType::Ardel75, pic);
     QVERIFY(store()->InsertKeyData(keyRow(1, 4, 2, 9)) != 0);
 
     setLayoutValue(QStringLiteral("14"));
-    initLayout(kArdel75Type);
-    specialLayout(kArdel75Type, pic);
+    initLayout(ModelType::Ardel75);
+    specialLayout(ModelType::Ardel75, pic);
     QCOMPARE(store()->QueryKeyMacroCount(), 94);
     QVERIFY(storedRows(1, 2).isEmpty());
     QCOMPARE(pic.keys.size(), 85);
     QCOMPARE(pic.lastCodes(3), (QVector<int>{50, 137, 100}));
 
     FakePicture pad;
-    loadLayout(kArdel9Type, pad);
+    loadLayout(ModelType::Ardel9, pad);
     pad.isoSwitch = 0;
     pad.iso = false;
     setLayoutValue(QStringLiteral("0"));
-    specialLayout(kArdel9Type, pad);
+    specialLayout(ModelType::Ardel9, pad);
     QCOMPARE(pad.isoSwitch, 1);
     QVERIFY(pad.iso);
 }

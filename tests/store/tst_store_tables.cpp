@@ -565,6 +565,79 @@ private slots:
         QCOMPARE(s->GetKetMacroValue(1, 4 + 134, 0), 5 + 134 + 1);
     }
 
+    // ---- a keyboard's factory key map
+
+    void factoryKeyMapStaysOnlyWhenHeldExactly_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QStringList>("triggers");
+        QTest::addColumn<bool>("stays");
+        // The old rows: A (4) on layer 0 is of another kind (1) but has the
+        // default's function (0x04); B (5) has a custom function.
+        const QStringList none;
+        // A's old row outlives the delete, and its default is not stored:
+        // the row count is right, only the kind differs.
+        const QStringList oldKindKept = {
+            "CREATE TRIGGER keep BEFORE DELETE ON t_key_data WHEN old.keyvalue = 4 AND old.fnlayer = 0 "
+            "BEGIN SELECT RAISE(IGNORE); END",
+            "CREATE TRIGGER skip BEFORE INSERT ON t_key_data WHEN new.keyvalue = 4 AND new.fnlayer = 0 "
+            "BEGIN SELECT RAISE(IGNORE); END"};
+        // B's old row outlives the delete, and its default is not stored.
+        const QStringList oldValueKept = {
+            "CREATE TRIGGER keep BEFORE DELETE ON t_key_data WHEN old.keyvalue = 5 "
+            "BEGIN SELECT RAISE(IGNORE); END",
+            "CREATE TRIGGER skip BEFORE INSERT ON t_key_data WHEN new.keyvalue = 5 "
+            "BEGIN SELECT RAISE(IGNORE); END"};
+        // The default of C (6) on layer 1 is dropped without a word.
+        const QStringList defaultDropped = {
+            "CREATE TRIGGER skip BEFORE INSERT ON t_key_data WHEN new.keyvalue = 6 AND new.fnlayer = 1 "
+            "BEGIN SELECT RAISE(IGNORE); END"};
+        // A row of another profile outlives the factory restore.
+        const QStringList otherProfileKept = {
+            "CREATE TRIGGER keep BEFORE DELETE ON t_key_data WHEN old.profile = 2 "
+            "BEGIN SELECT RAISE(IGNORE); END"};
+        for (const bool restore : {false, true}) {
+            const char* what = restore ? "restore" : "reset";
+            QTest::addRow("%s, all held", what) << restore << none << true;
+            QTest::addRow("%s, old row with the default's value but another kind", what)
+                << restore << oldKindKept << false;
+            QTest::addRow("%s, one old row kept", what) << restore << oldValueKept << false;
+            QTest::addRow("%s, one default dropped", what) << restore << defaultDropped << false;
+        }
+        QTest::newRow("restore, another profile's row kept") << true << otherProfileKept << false;
+    }
+
+    void factoryKeyMapStaysOnlyWhenHeldExactly()
+    {
+        QFETCH(bool, restore);
+        QFETCH(QStringList, triggers);
+        QFETCH(bool, stays);
+        DeviceDB* s = store();
+        KeyboardKey oldA = keyRecord(0x04, 0, 0x04);
+        oldA.macrotype = 1;
+        QVERIFY(s->InsertKeyData(oldA) > 0);
+        QVERIFY(s->InsertKeyData(keyRecord(0x05, 0, 0x30)) > 0);
+        if (restore)
+            QVERIFY(s->InsertKeyData(keyRecord(0x07, 0, 0x31, 2)) > 0);
+        const QVector<KeyboardKey> defaults = {keyRecord(0x04, 0, 0x04), keyRecord(0x05, 0, 0x05),
+                                               keyRecord(0x06, 1, 0x06), keyRecord(0x07, 2, 0x07)};
+        Inspector db(dbPath("ardel65"));
+        const QString rows = QStringLiteral("SELECT profile, keyvalue, fnlayer, macrotype, macrovalue "
+                                            "FROM t_key_data ORDER BY profile, fnlayer, keyvalue");
+        const QStringList before = db.rows(rows);
+        for (const QString& trigger : triggers)
+            QVERIFY2(db.exec(trigger), qPrintable(trigger));
+
+        QCOMPARE(s->storeFactoryKeyMap(1, defaults, restore), stays);
+        if (stays) {
+            QCOMPARE(db.rows(rows), QStringList({"1|4|0|2|4", "1|5|0|2|5", "1|6|1|2|6", "1|7|2|2|7"}));
+            QVERIFY(s->holdsExactly(1, defaults));
+        } else {
+            QCOMPARE(db.rows(rows), before);
+            QVERIFY(!s->holdsExactly(1, defaults));
+        }
+    }
+
     // ---- telling a failed read from an empty one
 
     void readsTellFailureFromEmptiness_data()

@@ -2,6 +2,7 @@
 
 #include "VirtualClock.h"
 #include "VirtualKeyboard.h"
+#include "store/ModelTypes.h"
 
 #include <QByteArray>
 #include <QVector>

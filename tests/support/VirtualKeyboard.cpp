@@ -620,8 +620,15 @@ bool VirtualKeyboard::onConfigFeature(Device* d, int reportId, const QByteArray&
         break;
     case VFirmware::Expect::LightingReport:
         fw.lighting = VReport{reportId, payload};
-        if (!payload.isEmpty())
-            fw.lightingByMode.insert(static_cast<unsigned char>(payload.at(0)), payload);
+        // Byte 0 of the report is the mode; mode 0 comes unnumbered, as
+        // bytes 1..63, and the keyboard takes it for mode 0.
+        if (reportId == 0) {
+            fw.lightingMode = 0;
+            fw.lightingByMode.insert(0, QByteArray(1, '\0') + payload);
+        } else if (!payload.isEmpty()) {
+            fw.lightingMode = static_cast<unsigned char>(payload.at(0));
+            fw.lightingByMode.insert(fw.lightingMode, payload);
+        }
         fw.expect = VFirmware::Expect::Nothing;
         break;
     case VFirmware::Expect::SettingsReport:

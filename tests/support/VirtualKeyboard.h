@@ -119,7 +119,10 @@ struct VFirmware
     QByteArray macroImage;
     int macroChunksExpected = 0;
     VReport lighting;
-    // The last lighting report of each mode (byte 0), as received.
+    // The mode of the last lighting report (-1: none yet), and the last
+    // report of each mode as the keyboard holds it: from the mode byte on,
+    // also for mode 0, whose report comes unnumbered without that byte.
+    int lightingMode = -1;
     QMap<int, QByteArray> lightingByMode;
     VReport settings;
     int settingsFlag = -1;   // byte 2 of the last 0x17

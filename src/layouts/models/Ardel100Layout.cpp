@@ -270,7 +270,7 @@ void initArdel100Layout() { writeDefaultAssignments(ardel100Layout()); }
 const ModelLayout& ardel100Layout()
 {
     static const ModelLayout model = {
-        "Ardel100", kArdel100Type, true, 901, 286, kKeys, &kOptions, kLayer0, kLayer1,
+        "Ardel100", ModelType::Ardel100, true, 901, 286, kKeys, &kOptions, kLayer0, kLayer1,
         &loadArdel100Layout, &loadArdel100SpecialLayout, &initArdel100Layout,
     };
     return model;

@@ -186,7 +186,7 @@ void initArdel60Layout() { writeDefaultAssignments(ardel60Layout()); }
 const ModelLayout& ardel60Layout()
 {
     static const ModelLayout model = {
-        "Ardel60", kArdel60Type, false, 0, 0, Table<KeyDef>(), nullptr, kLayer0, kLayer1,
+        "Ardel60", ModelType::Ardel60, false, 0, 0, Table<KeyDef>(), nullptr, kLayer0, kLayer1,
         &loadArdel60Layout, &loadArdel60SpecialLayout, &initArdel60Layout,
     };
     return model;

@@ -254,7 +254,7 @@ void initArdel65Layout() { writeDefaultAssignments(ardel65Layout()); }
 const ModelLayout& ardel65Layout()
 {
     static const ModelLayout model = {
-        "Ardel65", kArdel65Type, true, 906, 288, kKeys, &kOptions, kLayer0, kLayer1,
+        "Ardel65", ModelType::Ardel65, true, 906, 288, kKeys, &kOptions, kLayer0, kLayer1,
         &loadArdel65Layout, &loadArdel65SpecialLayout, &initArdel65Layout,
     };
     return model;

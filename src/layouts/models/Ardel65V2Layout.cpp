@@ -225,7 +225,7 @@ void initArdel65V2Layout() { writeDefaultAssignments(ardel65V2Layout()); }
 const ModelLayout& ardel65V2Layout()
 {
     static const ModelLayout model = {
-        "Ardel65V2", kArdel65V2Type, true, 906, 288, kKeys, &kOptions, kLayer0, kLayer1,
+        "Ardel65V2", ModelType::Ardel65V2, true, 906, 288, kKeys, &kOptions, kLayer0, kLayer1,
         &loadArdel65V2Layout, &loadArdel65V2SpecialLayout, &initArdel65V2Layout,
     };
     return model;

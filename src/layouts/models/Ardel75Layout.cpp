@@ -225,7 +225,7 @@ void initArdel75Layout() { writeDefaultAssignments(ardel75Layout()); }
 const ModelLayout& ardel75Layout()
 {
     static const ModelLayout model = {
-        "Ardel75", kArdel75Type, true, 911, 320, kKeys, &kOptions, kLayer0, kLayer1,
+        "Ardel75", ModelType::Ardel75, true, 911, 320, kKeys, &kOptions, kLayer0, kLayer1,
         &loadArdel75Layout, &loadArdel75SpecialLayout, &initArdel75Layout,
     };
     return model;

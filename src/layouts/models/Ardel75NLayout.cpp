@@ -233,7 +233,7 @@ void initArdel75NLayout() { writeDefaultAssignments(ardel75NLayout()); }
 const ModelLayout& ardel75NLayout()
 {
     static const ModelLayout model = {
-        "Ardel75N", kArdel75NType, true, 911, 320, kKeys, &kOptions, kLayer0, kLayer1,
+        "Ardel75N", ModelType::Ardel75N, true, 911, 320, kKeys, &kOptions, kLayer0, kLayer1,
         &loadArdel75NLayout, &loadArdel75NSpecialLayout, &initArdel75NLayout,
     };
     return model;

@@ -235,7 +235,7 @@ void initArdel80Layout() { writeDefaultAssignments(ardel80Layout()); }
 const ModelLayout& ardel80Layout()
 {
     static const ModelLayout model = {
-        "Ardel80", kArdel80Type, true, 911, 320, kKeys, &kOptions, kLayer0, kLayer1,
+        "Ardel80", ModelType::Ardel80, true, 911, 320, kKeys, &kOptions, kLayer0, kLayer1,
         &loadArdel80Layout, &loadArdel80SpecialLayout, &initArdel80Layout,
     };
     return model;

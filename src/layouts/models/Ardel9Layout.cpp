@@ -62,7 +62,7 @@ void initArdel9Layout() { writeDefaultAssignments(ardel9Layout()); }
 const ModelLayout& ardel9Layout()
 {
     static const ModelLayout model = {
-        "Ardel9", kArdel9Type, true, 430, 166, kKeys, nullptr, kLayer0, kLayer1,
+        "Ardel9", ModelType::Ardel9, true, 430, 166, kKeys, nullptr, kLayer0, kLayer1,
         &loadArdel9Layout, &loadArdel9SpecialLayout, &initArdel9Layout,
     };
     return model;

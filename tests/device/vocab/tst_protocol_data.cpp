@@ -506,6 +506,11 @@ private slots:
         QTest::newRow("left Win") << 0x5B << 0xA3;
         QTest::newRow("right Alt") << 0xA5 << 0xA6;
         QTest::newRow("numpad 0") << 0x60 << 0x62;
+        QTest::newRow("F1") << 0x70 << 0x3A;
+        QTest::newRow("F10") << 0x79 << 0x43;
+        QTest::newRow("F11") << 0x7A << 0x44;
+        QTest::newRow("F12") << 0x7B << 0x45;
+        QTest::newRow("F13") << 0x7C << 0x68;
         QTest::newRow("F24") << 0x87 << 0x73;
         QTest::newRow("mute") << 0xAD << 0xB5;
         QTest::newRow("unknown") << 0xFF << 0;

@@ -156,7 +156,7 @@ void TestViewTabKey::loadWithoutKeyboardsGivesTheArdel65()
 {
     KeyView kv;
     kv.load({});
-    QCOMPARE(kv.view->modelType(), 1);
+    QCOMPARE(kv.view->modelType(), ModelType::Ardel65);
     QCOMPARE(kv.view->deviceName(), QString("Ardel65"));
     QCOMPARE(kv.view->keyboard()->keyCount(), ardel::layouts::ardel65Layout().keys.size());
     QVERIFY(!kv.view->keyTypeList()->itemAt(4)->visible);
