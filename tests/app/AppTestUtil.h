@@ -287,7 +287,8 @@ inline QStringList storedPartDifferences(int device)
         if (!read || it.value().left(16) != stored)
             out << QStringLiteral("lighting %1").arg(it.key());
     }
-    if (!fw->lighting.bytes.isEmpty() && static_cast<unsigned char>(fw->lighting.bytes.at(0)) != db->GetCurSelLightMode(1))
+    // The mode shown is the one sent last (mode 0's report has no mode byte).
+    if (fw->lightingMode >= 0 && fw->lightingMode != db->GetCurSelLightMode(1))
         out << QStringLiteral("lighting mode");
     if (fw->settings.bytes.size() > 8) {
         if (static_cast<unsigned char>(fw->settings.bytes.at(6)) != config(QStringLiteral("sleep_time")))
