@@ -14,6 +14,7 @@
 #include "views/key/KeyboardTestCtrl.h"
 #include "views/key/LayoutFile.h"
 #include "widgets/GData.h"
+#include "widgets/StoreMessage.h"
 #include "widgets/SwitchButton.h"
 #include "widgets/TaskCodes.h"
 #include "widgets/UIMessageBox.h"
@@ -126,12 +127,15 @@ void ViewTabKey::setLayoutOption(int bit, bool on)
     // clear the other options. A failed read or write leaves the stored
     // value; the variant member then shows the switch as stored.
     int value = 0;
+    bool refused = false;
     if (db->readConfigNumber(m_cur_profile, ConfigKey::KeyboardLayout, value)) {
         value = (value & ~bit) | (on ? bit : 0);
-        db->updateConfigData(m_cur_profile, ConfigKey::KeyboardLayout, QString::number(value));
+        refused = !db->updateConfigData(m_cur_profile, ConfigKey::KeyboardLayout, QString::number(value));
     }
     specialModelLayout();
     loadKeyData();
+    if (refused)
+        ardel::tellStoreRefused(this);
 }
 
 void ViewTabKey::slot_click_layout_ansiisoenter()
@@ -158,9 +162,12 @@ void ViewTabKey::slot_click_layout_spiltbottom()
 {
     DeviceDB* db = DeviceDB::getDBInst();
     int value = 0;
-    if (db->readConfigNumber(m_cur_profile, ConfigKey::KeyboardLayout, value))
-        db->updateConfigData(m_cur_profile, ConfigKey::KeyboardLayout, QString::number(value & ~kSplitBottomBits));
+    const bool refused = db->readConfigNumber(m_cur_profile, ConfigKey::KeyboardLayout, value)
+                         && !db->updateConfigData(m_cur_profile, ConfigKey::KeyboardLayout,
+                                                  QString::number(value & ~kSplitBottomBits));
     loadKeyData();
+    if (refused)
+        ardel::tellStoreRefused(this);
 }
 
 // ---------------------------------------------------------------------------

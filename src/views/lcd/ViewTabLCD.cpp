@@ -448,9 +448,17 @@ void ViewTabLCD::slot_click_timesync()
         if (!open.keyboardStillThereOrTell(this))
             return;
     }
+    // Both formats are stored or neither; formats the store refused are
+    // not sent (the keyboard keeps showing what the store still holds).
     DeviceDB* db = DeviceDB::getDBInst();
-    db->updateConfigData(kStoreProfile, ConfigKey::DataMode, QString::number(dataMode));
-    db->updateConfigData(kStoreProfile, ConfigKey::TimeMode, QString::number(timeMode));
+    const bool stored = db->runTransaction([&]() {
+        return db->updateConfigData(kStoreProfile, ConfigKey::DataMode, QString::number(dataMode))
+               && db->updateConfigData(kStoreProfile, ConfigKey::TimeMode, QString::number(timeMode));
+    });
+    if (!stored) {
+        ardel::tellStoreRefused(this);
+        return;
+    }
     emit signal_lcdview_task(TaskCode::LcdTimeSync);
 }
 

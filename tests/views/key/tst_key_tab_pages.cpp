@@ -411,6 +411,7 @@ private slots:
     void layoutOptions_data();
     void layoutOptions();
     void missingOptionRowSnapsTheSwitchBack();
+    void aLayoutOptionTheStoreRefusesIsTold();
     void keyAnOptionHidesIsNoLongerSelected_data();
     void keyAnOptionHidesIsNoLongerSelected();
 
@@ -944,6 +945,30 @@ void TestKeyTabPages::missingOptionRowSnapsTheSwitchBack()
     QString stored;
     DeviceDB::getDBInst()->readConfigData(1, kLayoutKey, stored);
     QCOMPARE(stored, QString("1038"));
+}
+
+void TestKeyTabPages::aLayoutOptionTheStoreRefusesIsTold()
+{
+    // A switch the store refuses snaps back to what is stored, the picture
+    // keeps its keys, and the user is told with the file.
+    Window w(ModelType::Ardel80);
+    w.page(1);
+    QString before;
+    DeviceDB::getDBInst()->readConfigData(1, kLayoutKey, before);
+    ardel::test::MessageAnswerer answer;
+    QSqlQuery q;
+    QVERIFY(q.exec("CREATE TRIGGER refuse BEFORE UPDATE ON t_configdata WHEN NEW.key = 'keyboard_layout' "
+                   "BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    clickButton(w.view().isoEnterSwitch());
+    QVERIFY(q.exec("DROP TRIGGER refuse"));
+    QCOMPARE(answer.texts, QStringList{ storeRefusedMessage("ardel80") });
+    QVERIFY(!w.view().isoEnterSwitch()->m_checked);
+    QCOMPARE(w.view().keyboard()->keyCount(), 87);
+    QVERIFY(!w.view().keyboard()->isISOLayout());
+    QString after;
+    DeviceDB::getDBInst()->readConfigData(1, kLayoutKey, after);
+    QCOMPARE(after, before);
+    QCOMPARE(w.spy->count(), 0);
 }
 
 void TestKeyTabPages::keyAnOptionHidesIsNoLongerSelected_data()

@@ -927,6 +927,44 @@ private slots:
         QCOMPARE(tasks.count(), 1);
         QCOMPARE(tasks.first().first().toInt(), 602);
     }
+
+    // Formats the store refuses, at the first or the second of the two:
+    // neither is kept, nothing is sent, and the user is told with the file.
+    void timeSyncTheStoreRefuses_data()
+    {
+        QTest::addColumn<QString>("refusedKey");
+        QTest::newRow("date format") << "data_mode";
+        QTest::newRow("time format") << "time_mode";
+    }
+
+    void timeSyncTheStoreRefuses()
+    {
+        QFETCH(QString, refusedKey);
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
+        DeviceDB* db = DeviceDB::getDBInst();
+        db->updateConfigData(1, QStringLiteral("data_mode"), QStringLiteral("0"));
+        db->updateConfigData(1, QStringLiteral("time_mode"), QStringLiteral("0"));
+        QVERIFY(QSqlQuery().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON t_configdata "
+                                                "WHEN new.key = '%1' BEGIN SELECT RAISE(ABORT, 'full'); END")
+                                     .arg(refusedKey)));
+        apptest::ModalAnswerer answer;
+        answer.onOpen = [&](QDialog* d) {
+            auto* dialog = qobject_cast<ViewTabLCDTimeSync*>(d);
+            if (!dialog)
+                return;
+            QTest::mouseClick(dialog->dayMonthRadio(), Qt::LeftButton, {}, QPoint(8, 15));
+            QTest::mouseClick(dialog->hours12Radio(), Qt::LeftButton, {}, QPoint(8, 15));
+            QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+        };
+        QSignalSpy tasks(v.view.get(), SIGNAL(signal_lcdview_task(int)));
+        v.view->slot_click_timesync();
+        QVERIFY(QSqlQuery().exec(QStringLiteral("DROP TRIGGER refuse")));
+        QCOMPARE(answer.seen.size(), 2);
+        QCOMPARE(answer.seen[1].text, GData::GDataInst().GetLan(1300).arg(ardel::shownPath(
+                                          ardel::test::appDataDir() + QStringLiteral("/ardel100.db"))));
+        QCOMPARE(v.config("data_mode") + QLatin1Char(',') + v.config("time_mode"), QStringLiteral("0,0"));
+        QCOMPARE(tasks.count(), 0);
+    }
 };
 
 ARDEL_TEST_MAIN(TestLcdView)
