@@ -229,6 +229,42 @@ private slots:
         QVERIFY(image != painted(QString()));
     }
 
+    // However many marks a name stacks on its letters, its row's text is
+    // drawn inside the row: the rows above and below look as they would
+    // beside a row without a name.
+    void aRowsTextStaysInsideItsRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("marks above") << QStringLiteral("a") + QString(120, QChar(0x0301)) + QStringLiteral(".gif");
+        QTest::newRow("marks below") << QStringLiteral("a") + QString(120, QChar(0x0316)) + QStringLiteral(".gif");
+        QString both;
+        for (int i = 0; i < 8; ++i)
+            both += QLatin1Char('x') + QString(40, QChar(0x030D)) + QString(40, QChar(0x0329));
+        QTest::newRow("marks above and below on every letter") << both;
+    }
+
+    void aRowsTextStaysInsideItsRow()
+    {
+        QFETCH(QString, name);
+        auto painted = [](const QString& text, int selected) {
+            LedGifList list;
+            list.setGeometry(0, 0, 160, 150);
+            for (int i = 0; i < 5; ++i)
+                list.addItem(i == 2 ? text : QString(), QStringLiteral("/%1.gif").arg(i), i);
+            list.SetSelectItem(selected);
+            list.show();
+            return list.grab().toImage();
+        };
+        for (int selected : { -1, 1, 2 }) {
+            const QImage image = painted(name, selected);
+            const QImage empty = painted(QString(), selected);
+            // Rows 0 and 1 above, 3 and 4 below the named row 2.
+            QCOMPARE(image.copy(0, 0, 160, 60), empty.copy(0, 0, 160, 60));
+            QCOMPARE(image.copy(0, 90, 160, 60), empty.copy(0, 90, 160, 60));
+            QVERIFY(image.copy(0, 60, 160, 30) != empty.copy(0, 60, 160, 30));
+        }
+    }
+
     void everyStoredAnimationCanBeChosen_data()
     {
         QTest::addColumn<int>("imports");
