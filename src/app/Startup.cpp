@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -181,8 +182,13 @@ CloseSignals::CloseSignals(std::function<void()> onSignal)
     action.sa_handler = onCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        // A signal the program was started with ignored (under nohup, say)
+        // stays ignored: whoever started it asked for that.
+        if (::sigaction(kCloseSignals[i], nullptr, &m_previous[i]) == 0 && m_previous[i].sa_handler == SIG_IGN)
+            continue;
         ::sigaction(kCloseSignals[i], &action, &m_previous[i]);
+    }
 }
 
 CloseSignals::~CloseSignals()
@@ -231,8 +237,30 @@ std::unique_ptr<QLockFile> lockDataDirectory()
 
 int runProgram(QApplication& app, const std::function<void(MainWindow&)>& beforeExec)
 {
+    // SIGTERM, SIGINT and SIGHUP close the window as its close button
+    // does: what runs on the GUI thread (a keyboard's command sequence)
+    // ends first, an upload in progress runs to its end, and the lock is
+    // released on the way out. One that comes while a start-up message is
+    // open (before the window is being made) closes the message and ends
+    // the program there, as the window's close would; one that comes while
+    // the window is being made closes it once it is there.
+    QPointer<MainWindow> target;
+    bool beforeWindow = true;
+    bool closeAsked = false;
+    CloseSignals closeSignals([&] {
+        closeAsked = true;
+        if (target) {
+            target->close();
+        } else if (beforeWindow) {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                box->reject();
+        }
+    });
+
     registerFonts();
     chooseLanguage(QLocale::system().name());
+    if (closeAsked)
+        return 0;
 
     std::unique_ptr<QLockFile> lock = lockDataDirectory();
     const QString otherHost = lock ? QString() : dataLockHostElsewhere();
@@ -242,9 +270,9 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
         UIMessageBox box;
         box.setMsgInfo(GData::GDataInst().GetLan(1274).arg(otherHost, shownPath(dataLockPath())),
                        QStringLiteral("Ardel Keyboard"), 2);
-        if (box.exec() == 1 && QFile::remove(dataLockPath()))
+        if (box.exec() == 1 && !closeAsked && QFile::remove(dataLockPath()))
             lock = lockDataDirectory();
-        if (!lock)
+        if (!lock || closeAsked)
             return 0;
     }
     if (!lock) {
@@ -255,6 +283,8 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
         box.exec();
         return 0;
     }
+    if (closeAsked)
+        return 0;
 
     // No translation ships under these names; the texts come from the
     // language tables. A translator that does not load is skipped.
@@ -270,19 +300,7 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
 
     int result = 0;
     {
-        // SIGTERM, SIGINT and SIGHUP close the window as its close button
-        // does: what runs on the GUI thread (a keyboard's command sequence)
-        // ends first, an upload in progress runs to its end, and the lock is
-        // released on the way out. One that comes while the window is being
-        // made closes it once it is there.
-        QPointer<MainWindow> target;
-        bool closeAsked = false;
-        CloseSignals closeSignals([&] {
-            if (target)
-                target->close();
-            else
-                closeAsked = true;
-        });
+        beforeWindow = false;
         MainWindow window;
         target = &window;
         if (closeAsked)

@@ -56,7 +56,8 @@ QString dataLockHostElsewhere();
 // While it exists, SIGTERM, SIGINT and SIGHUP do not end the program at once:
 // each calls `onSignal` on the GUI thread from the event loop (the handler
 // only writes a byte to a pipe that a socket notifier watches). The previous
-// handlers are put back when it goes.
+// handlers are put back when it goes. A signal that is ignored when it is
+// made (the program started under nohup, say) stays ignored.
 class CloseSignals
 {
 public:
@@ -77,7 +78,8 @@ private:
 // keyboard), centring, showing, and the event loop. A second copy on the
 // same data directory tells the user so and ends (result 0) before it opens
 // any settings file or keyboard. While the window is there, SIGTERM, SIGINT
-// and SIGHUP close it as its close button does. `beforeExec` runs after
+// and SIGHUP close it as its close button does; while a start-up message is
+// open before it, they close the message and end the program (result 0). `beforeExec` runs after
 // the window is shown, right before the event loop. Returns the event loop's
 // result.
 int runProgram(QApplication& app, const std::function<void(MainWindow&)>& beforeExec = {});
