@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include "widgets/GData.h"
 #include "app/MainWindow.h"
@@ -54,21 +55,117 @@ void registerFonts()
     QApplication::setFont(font);
 }
 
-int chooseLanguage(const QString& systemLocaleName)
+namespace {
+
+// How a settings file that is no regular file was dealt with.
+enum class SettingsAside { None, Moved, NotMoved };
+
+struct SettingsPath
 {
-    QSettings settings(configFilePath(), QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
-    const int stored = settings.value(QStringLiteral("config/LCID")).toInt();
-    GData& g = GData::GDataInst();
-    if (stored != 0) {
-        g.SetLanguageLCID(stored);
-        return stored;
+    bool usable = false;
+    SettingsAside aside = SettingsAside::None;
+    QString path;
+    QString movedTo;
+};
+
+// Looks at the entry with lstat() and stat() only: nothing is opened.
+SettingsPath examineSettingsFile()
+{
+    SettingsPath result;
+    result.path = configFilePath();
+    const QByteArray native = QFile::encodeName(result.path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0) {
+        // Nothing there: QSettings makes the file. A folder that cannot
+        // be looked into is no place for it either.
+        result.usable = errno == ENOENT;
+        return result;
     }
-    const int lcid = systemLocaleName == QLatin1String("zh_CN") ? 2052 : 1033;
+    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        result.usable = true;
+        return result;
+    }
+    // The entry itself is renamed: a link goes, never what it names.
+    for (int n = 1; n < 10; ++n) {
+        QString aside = result.path + QStringLiteral(".old");
+        if (n > 1)
+            aside += QString::number(n);
+        const QByteArray to = QFile::encodeName(aside);
+        struct stat taken;
+        if (::lstat(to.constData(), &taken) == 0)
+            continue;
+        if (::rename(native.constData(), to.constData()) == 0) {
+            result.usable = true;
+            result.aside = SettingsAside::Moved;
+            result.movedTo = aside;
+            return result;
+        }
+        break;
+    }
+    result.aside = SettingsAside::NotMoved;
+    return result;
+}
+
+QString settingsMessage(const SettingsPath& p)
+{
+    GData& g = GData::GDataInst();
+    switch (p.aside) {
+    case SettingsAside::Moved:
+        return g.GetLan(1293).arg(shownPath(p.movedTo));
+    case SettingsAside::NotMoved:
+        return g.GetLan(1294).arg(shownPath(p.path));
+    case SettingsAside::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+SettingsFileCheck checkSettingsFile()
+{
+    const SettingsPath p = examineSettingsFile();
+    SettingsFileCheck check;
+    check.usable = p.usable;
+    check.message = settingsMessage(p);
+    return check;
+}
+
+int chooseLanguage(const QString& systemLocaleName, QString* message)
+{
+    const SettingsPath p = examineSettingsFile();
+    GData& g = GData::GDataInst();
+    int lcid = 0;
+    if (p.usable) {
+        QSettings settings(p.path, QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        lcid = settings.value(QStringLiteral("config/LCID")).toInt();
+    }
+    if (lcid == 0) {
+        lcid = systemLocaleName == QLatin1String("zh_CN") ? 2052 : 1033;
+        if (p.usable) {
+            QSettings settings(p.path, QSettings::IniFormat);
+            settings.setIniCodec("UTF-8");
+            settings.setValue(QStringLiteral("config/LCID"), QString::number(lcid));
+            settings.sync();
+        }
+    }
     g.SetLanguageLCID(lcid);
-    settings.setValue(QStringLiteral("config/LCID"), QString::number(lcid));
-    settings.sync();
+    if (message)
+        *message = settingsMessage(p);
     return lcid;
+}
+
+QString storeLanguage(int lcid)
+{
+    const SettingsPath p = examineSettingsFile();
+    if (p.usable) {
+        QSettings settings(p.path, QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        settings.setValue(QStringLiteral("config/LCID"), QString::number(lcid));
+        settings.sync();
+    }
+    return settingsMessage(p);
 }
 
 void centreOnPrimaryScreen(QWidget& window)
@@ -258,7 +355,13 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
     });
 
     registerFonts();
-    chooseLanguage(QLocale::system().name());
+    QString settingsProblem;
+    chooseLanguage(QLocale::system().name(), &settingsProblem);
+    if (!settingsProblem.isEmpty()) {
+        UIMessageBox box;
+        box.setMsgInfo(settingsProblem, QStringLiteral("Ardel Keyboard"), 1);
+        box.exec();
+    }
     if (closeAsked)
         return 0;
 

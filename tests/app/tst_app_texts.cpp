@@ -175,6 +175,8 @@ private slots:
         // The longest folder the rule goes to by default (the prefix /usr).
         const QString rule = QStringLiteral("/usr/lib/udev/rules.d/60-ardel-keyboard.rules");
         const QString folder = QStringLiteral("~/.local/share/ArdelKeyboard");
+        const QString settings = QStringLiteral("~/.local/share/ArdelKeyboard/config.ini");
+        const QString aside = QStringLiteral("~/.local/share/ArdelKeyboard/config.ini.old9");
         struct Row
         {
             int number;
@@ -186,7 +188,7 @@ private slots:
             {1240, {}}, {1241, {}}, {1242, {}}, {1243, {}}, {1244, {}}, {1245, {}}, {1246, {}},
             {1250, {}}, {1251, {}}, {1260, {}}, {1261, {}}, {1262, {}},
             {1270, {node, rule}}, {1274, {host, lock}}, {1275, {store}}, {1276, {store}}, {1281, {}}, {1290, {}},
-            {1292, {}},
+            {1292, {}}, {1293, {aside}}, {1294, {settings}},
             {1283, {folder}},
         };
         for (int lcid : {1033, 2052})
