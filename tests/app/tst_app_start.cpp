@@ -5,6 +5,7 @@
 #include "store/DeviceDB.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QFileInfo>
 
@@ -402,7 +403,13 @@ private slots:
         if (kind == QLatin1String("link-pipe")) {
             QVERIFY(QFile::link(dir + "/pipe", path));
         } else if (kind == QLatin1String("link-device")) {
-            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+            // A node of the test's own where it may make one (as root): a
+            // start that wrote through the link would replace that node,
+            // never the system's /dev/null.
+            QString node = QStringLiteral("/dev/null");
+            if (::mknod(QFile::encodeName(dir + "/node").constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+                node = dir + QStringLiteral("/node");
+            QVERIFY(QFile::link(node, path));
         } else if (kind == QLatin1String("dir")) {
             QVERIFY(QDir().mkpath(path));
         } else if (kind == QLatin1String("dangling")) {
