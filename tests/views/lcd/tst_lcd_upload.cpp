@@ -273,6 +273,7 @@ private slots:
         QTest::newRow("a directory in its place") << "dir";
         QTest::newRow("no picture in it by now") << "header";
         QTest::newRow("gone before the preview") << "unpreviewed";
+        QTest::newRow("grown past the size limit") << "grown";
     }
 
     void aFileWithoutAnAnimationIsTold()
@@ -293,7 +294,13 @@ private slots:
         std::unique_ptr<ardel::test::ServedPipe> pipe;
         if (change != QLatin1String("unpreviewed")) {
             QCOMPARE(w.viewLcd()->GetFrameSize(), 3);
-            QVERIFY(QFile::remove(path));
+            if (change == QLatin1String("grown")) {
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.resize(ardel::lcd::kMaxGifBytes + 1));
+                file.close();
+            } else {
+                QVERIFY(QFile::remove(path));
+            }
         }
         if (change == QLatin1String("pipe")) {
             pipe = std::make_unique<ardel::test::ServedPipe>(path, gif);
@@ -321,6 +328,8 @@ private slots:
         QCOMPARE(screenWrites(id), 0);
         if (change == QLatin1String("dir"))
             QDir(path).removeRecursively();
+        else if (change == QLatin1String("grown"))
+            QFile::remove(path);
     }
 
     void clockSyncWithFormats_data()

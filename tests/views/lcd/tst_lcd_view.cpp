@@ -96,6 +96,16 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// The file at `path` grown (or cut) to `size` bytes; what is added is a
+// hole, so large sizes cost no disk. Returns the path.
+QString grownTo(const QString& path, qint64 size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.resize(size))
+        qWarning("could not resize %s", qPrintable(path));
+    return path;
+}
+
 QByteArray contents(const QString& path)
 {
     QFile f(path);
@@ -578,6 +588,8 @@ private slots:
         QTest::newRow("a GIF header only") << "header" << unusable;
         QTest::newRow("a frame that does not decode") << "broken" << unusable;
         QTest::newRow("an empty logical screen") << "empty" << unusable;
+        QTest::newRow("a file above the size limit")
+            << "big" << QStringLiteral("This file cannot be imported: it is larger than %1 MiB.").arg(ardel::lcd::kMaxGifMiB);
     }
 
     void refusedAndFailedImports()
@@ -590,6 +602,8 @@ private slots:
             source = writeBytes(dir() + QStringLiteral("/large.gif"), withLogicalScreen(contents(source), 16000, 16000));
         else if (what == QLatin1String("png"))
             source = writeBytes(dir() + QStringLiteral("/png.gif"), QByteArray("\x89PNG\r\n\x1a\n0000000000"));
+        else if (what == QLatin1String("big"))
+            source = grownTo(writeBytes(dir() + QStringLiteral("/big.gif"), contents(source)), ardel::lcd::kMaxGifBytes + 1);
         else if (what != QLatin1String("copy"))
             source = writeBytes(dir() + QStringLiteral("/%1.gif").arg(what), unusableGif(what));
         else
@@ -604,6 +618,58 @@ private slots:
         QCOMPARE(v.storedImports(), 0);
         QCOMPARE(v.view->gifList()->items.size(), 2);
         QCOMPARE(v.view->gifPath(), before);
+        // Nothing was copied, not even in part.
+        QVERIFY(entries(v.view->importFolder()).isEmpty() || what == QLatin1String("copy"));
+    }
+
+    // A stored animation whose file has grown past the size limit since
+    // its import: its row, pressed, shows nothing of it and says why; a
+    // file at the limit still plays.
+    void aStoredFileGrownPastTheLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("at the limit") << ardel::lcd::kMaxGifBytes << true;
+        QTest::newRow("a byte above it") << ardel::lcd::kMaxGifBytes + 1 << false;
+    }
+
+    void aStoredFileGrownPastTheLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, plays);
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
+        v.view->show();
+        v.chooseOnImport(gif(QStringLiteral("grows.gif")));
+        QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
+        LedGifList* list = v.view->gifList();
+        QCOMPARE(list->items.size(), 3);
+        const QString copy = list->GetItemGIFFilePath(2);
+        grownTo(copy, size);
+        // Another row first, so that the press is a new selection.
+        list->grab();
+        const QPoint first = list->items[0]->rect.center();
+        const QPoint third = list->items[2]->rect.center();
+        moveTo(list, first);
+        press(list, first);
+        QVERIFY(v.view->GetFrameSize() > 0);
+
+        apptest::ModalAnswerer answer;
+        moveTo(list, third);
+        press(list, third);
+        QCOMPARE(v.view->gifPath(), copy);
+        if (plays) {
+            QCOMPARE(answer.seen.size(), 0);
+            QCOMPARE(v.view->GetFrameSize(), 3);
+            QVERIFY(v.view->preview()->m_movie->isValid());
+            return;
+        }
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text,
+                 QStringLiteral("This animation's file has grown larger than %1 MiB: it is not shown or uploaded.")
+                     .arg(ardel::lcd::kMaxGifMiB));
+        QCOMPARE(v.view->GetFrameSize(), 0);
+        QVERIFY(v.view->preview()->m_movie->fileName().isEmpty());
+        QCOMPARE(v.view->uploadSnapshot().frameCount, 0);
     }
 
     void noRegularFileIsImportedOrPlayed_data()
