@@ -1,16 +1,21 @@
-// bench_gif_size: what a large GIF costs the GUI thread, per MiB of file.
+// bench_gif_size: what a large GIF costs the GUI thread, per MiB of file,
+// up to the import's size limit (ardel::lcd::kMaxGifMiB).
 //
-// A valid 40 x 30 GIF of three frames, padded by a comment extension to the
-// size given (before its first frame: every reader of that frame reads
-// through it; "end": after its last frame), goes through
-//   Import     the LCD tab's Import (the check, the copy into the data
-//              folder with its sync, the stored row, the preview),
-//   Select     the selection of its row (the preview: the check, the first
-//              frame, the frame count),
-//   FirstDecode the preview's first decode alone (checkGifPictures),
-//   Copy       a plain copy with its sync, as the import makes it.
-// The throughput column gives MiB/s; 1000 / that is ms per MiB. The import's
-// longest stall is the Import time, the selection's the Select time.
+// A valid 40 x 30 GIF of three frames, grown to the size given by padding
+// (lcdtest::Padding: 0 a comment of 255-byte blocks in front of the first
+// frame, which every reader of that frame reads through; 1 the same after
+// the last frame; 2 a comment of 1-byte blocks in front; 3 bytes after the
+// trailer; 4 clear codes in front of the first frame's own data, which the
+// decoder works through), goes through
+//   Import      the LCD tab's Import: the check, the copy into the data
+//               folder with its sync, the stored row and the preview,
+//   Select      the selection of its row: the preview (the check, the first
+//               frame, the frame count),
+//   FirstDecode the preview's first decode alone (checkGifPictures); a file
+//               above the limit shows what its refusal costs,
+//   Copy        a plain copy with its sync, as the import makes it.
+// bytes_per_second gives MiB/s; 1000 / that is ms per MiB. The Import and
+// Select times at the limit are the longest stalls at import and selection.
 //
 // Run: bench_gif_size --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -141,7 +146,7 @@ void Copy(benchmark::State& state)
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int padding : { 0, 1, 2, 3, 4 })
-        for (int mib : { 4, 16 })
+        for (int mib : { 4, ardel::lcd::kMaxGifMiB })
             b->Args({ mib, padding });
     b->ArgNames({ "MiB", "padding" });
     b->Unit(benchmark::kMillisecond);
@@ -150,8 +155,8 @@ void sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(Import)->Apply(sizes);
 BENCHMARK(Select)->Apply(sizes);
-BENCHMARK(FirstDecode)->Apply(sizes);
-BENCHMARK(Copy)->Args({ 32, 0 })->ArgNames({ "MiB", "padding" })->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(FirstDecode)->Apply(sizes)->Args({ ardel::lcd::kMaxGifMiB + 1, 4 });
+BENCHMARK(Copy)->Args({ ardel::lcd::kMaxGifMiB, 0 })->ArgNames({ "MiB", "padding" })->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

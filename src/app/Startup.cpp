@@ -122,15 +122,6 @@ QString settingsMessage(const SettingsPath& p)
 
 } // namespace
 
-SettingsFileCheck checkSettingsFile()
-{
-    const SettingsPath p = examineSettingsFile();
-    SettingsFileCheck check;
-    check.usable = p.usable;
-    check.message = settingsMessage(p);
-    return check;
-}
-
 int chooseLanguage(const QString& systemLocaleName, QString* message)
 {
     const SettingsPath p = examineSettingsFile();

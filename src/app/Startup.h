@@ -24,31 +24,25 @@ QString configFilePath();
 // points, antialiased, becomes the application font.
 void registerFonts();
 
-// What stands at the settings file's path, checked before anything opens
-// it: QSettings would wait for ever in the open of a named pipe and write
-// through a link to a device. A regular file once links are followed (or
-// nothing, made on the first write) is used. Anything else (a named pipe,
-// a device node, a directory, a link to one of them or to nothing) is
-// renamed aside in its folder (config.ini.old, config.ini.old2, ... up to 9),
-// never opened or written through, and a fresh file takes its place; where the rename fails the file is not used
-// at all. `message` is what the user is to be told (empty: nothing).
-struct SettingsFileCheck
-{
-    bool usable = false;
-    QString message;
-};
-SettingsFileCheck checkSettingsFile();
+// Before anything opens the settings file its path is looked at (QSettings
+// would wait for ever in the open of a named pipe and write through a link
+// to a device). A regular file once links are followed, or nothing (made on
+// the first write), is used. Anything else (a named pipe, a device node, a
+// directory, a link to one of them or to nothing) is renamed aside in its
+// folder (config.ini.old, config.ini.old2, ... up to 9), never opened or
+// written through, and a fresh file takes its place; where no name is free
+// the file is not used at all.
 
 // Opens the language table stored in config.ini (config/LCID). Without a
 // stored id (missing, 0 or not a number) the system locale decides: exactly
 // "zh_CN" gives 2052, anything else 1033, and the choice is written back.
-// A settings file that is no regular file is checked as above first;
-// `message` (when given) gets what the user is to be told of it, in the
-// language chosen. Returns the id in use.
+// `message` (when given) gets what the user is to be told of a settings
+// file that was no regular file, in the language chosen (empty: nothing).
+// Returns the id in use.
 int chooseLanguage(const QString& systemLocaleName, QString* message = nullptr);
 
-// Writes the language id into config.ini (config/LCID) after the same
-// check; returns what the user is to be told (empty: nothing).
+// Writes the language id into config.ini (config/LCID), after the same
+// look at its path; returns what the user is to be told (empty: nothing).
 QString storeLanguage(int lcid);
 
 // Moves a window to the centre of the primary screen's available area.
