@@ -94,9 +94,9 @@ private:
 // same data directory tells the user so and ends (result 0) before it opens
 // any settings file or keyboard. While the window is there, SIGTERM, SIGINT
 // and SIGHUP close it as its close button does; while a start-up message is
-// open before it, they close the message and end the program (result 0). `beforeExec` runs after
-// the window is shown, right before the event loop. Returns the event loop's
-// result.
+// open before it, they close the message and end the program (result 0).
+// `beforeExec` runs after the window is shown, right before the event loop.
+// Returns the event loop's result.
 int runProgram(QApplication& app, const std::function<void(MainWindow&)>& beforeExec = {});
 
 } // namespace ardel
