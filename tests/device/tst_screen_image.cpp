@@ -424,12 +424,12 @@ private slots:
         const QByteArray small = encodeGif(solidFrames(3, 8, 8));
         QVERIFY(small.size() < 1024);
         const QString path = writeBytes(dir() + QStringLiteral("/huge.gif"), withLogicalScreen(small, 16000, 16000));
-        QElapsedTimer timer;
-        timer.start();
+        // Refused by the header, before any reader decodes a frame.
+        QCOMPARE(int(ardel::lcd::checkGifPictures(path)), int(GifCheck::TooLarge));
         QByteArray image;
         QCOMPARE(render(path, screenOf(ModelType::Ardel100), 3, &image), -1);
+        QCOMPARE(image, QByteArray(image.size(), char(0xFF)));
         QCOMPARE(ardel::lcd::gifFrameCount(path, 128), 0);
-        QVERIFY(timer.elapsed() < 1000);
     }
 
     void missingAndBrokenFiles()
