@@ -329,20 +329,27 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
     // does: what runs on the GUI thread (a keyboard's command sequence)
     // ends first, an upload in progress runs to its end, and the lock is
     // released on the way out. One that comes while a start-up message is
-    // open (before the window is being made) closes the message and ends
-    // the program there, as the window's close would; one that comes while
-    // the window is being made closes it once it is there.
+    // open, before the window exists (also one the window shows while it
+    // is being made), closes the message, and every one that opens after
+    // it, as unanswered: the program ends there, or the window closes as
+    // soon as it is there.
     QPointer<MainWindow> target;
-    bool beforeWindow = true;
     bool closeAsked = false;
+    QTimer closeMessages;
+    closeMessages.setInterval(0);
+    QObject::connect(&closeMessages, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
     CloseSignals closeSignals([&] {
         closeAsked = true;
         if (target) {
             target->close();
-        } else if (beforeWindow) {
-            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                box->reject();
+            return;
         }
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->reject();
+        closeMessages.start();
     });
 
     registerFonts();
@@ -394,9 +401,9 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
 
     int result = 0;
     {
-        beforeWindow = false;
         MainWindow window;
         target = &window;
+        closeMessages.stop();
         if (closeAsked)
             QTimer::singleShot(0, &window, &QWidget::close);
         centreOnPrimaryScreen(window);

@@ -93,8 +93,10 @@ private:
 // keyboard), centring, showing, and the event loop. A second copy on the
 // same data directory tells the user so and ends (result 0) before it opens
 // any settings file or keyboard. While the window is there, SIGTERM, SIGINT
-// and SIGHUP close it as its close button does; while a start-up message is
-// open before it, they close the message and end the program (result 0).
+// and SIGHUP close it as its close button does. While a start-up message is
+// open before it, they close the message (and any that opens after it) and
+// end the program (result 0); a message of the window being made is closed
+// the same way, and the window closes as soon as it is there.
 // `beforeExec` runs after the window is shown, right before the event loop.
 // Returns the event loop's result.
 int runProgram(QApplication& app, const std::function<void(MainWindow&)>& beforeExec = {});

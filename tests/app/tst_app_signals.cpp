@@ -192,8 +192,10 @@ private slots:
     }
 
     // A start-up message before the window exists: the signal closes it
-    // and the program ends there, as the window's close would (result 0);
-    // no window is made and no keyboard opened.
+    // and the program ends there, as the window's close would (result 0).
+    // One the window shows while it is being made (its store is no file)
+    // is closed too, and the window closes as soon as it is there; the
+    // lock goes with it.
     void aClosingSignalEndsAStartUpMessage_data()
     {
         QTest::addColumn<int>("signal");
@@ -202,6 +204,8 @@ private slots:
         QTest::newRow("SIGINT, running here") << int(SIGINT) << "here";
         QTest::newRow("SIGHUP, locked from another host") << int(SIGHUP) << "elsewhere";
         QTest::newRow("SIGTERM, locked from another host") << int(SIGTERM) << "elsewhere";
+        QTest::newRow("SIGTERM, the store is no file") << int(SIGTERM) << "store";
+        QTest::newRow("SIGHUP, the store is no file") << int(SIGHUP) << "store";
     }
 
     void aClosingSignalEndsAStartUpMessage()
@@ -209,34 +213,59 @@ private slots:
         QFETCH(int, signal);
         QFETCH(QString, message);
         DefaultSignals defaults;
-        ShellFixture f({ModelType::Ardel100}, false);
+        ShellFixture f({}, false);
         QDir().mkpath(ardel::test::appDataDir());
         std::unique_ptr<QLockFile> first;
         if (message == QLatin1String("here")) {
             first = ardel::lockDataDirectory();
             QVERIFY(first && first->isLocked());
-        } else {
+        } else if (message == QLatin1String("elsewhere")) {
             QFile file(ardel::dataLockPath());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("4242\nardel-keyboard\nlab-machine-7\n");
+        } else {
+            QVERIFY(QDir().mkpath(ardel::test::appDataDir() + QLatin1Char('/')
+                                  + QString::fromUtf8(modelDatabase(ModelType::Ardel80)) + QStringLiteral(".db")));
         }
+        VirtualKeyboard::instance().plug(ModelType::Ardel80);
+        ardel::hotplug::pollNow();
+        VirtualKeyboard::instance().clearLog();
         bool opened = false;
+        bool keptOpen = false;
         int result = -1;
         {
             SignalAtMessage signalAt(signal);
-            result = ardel::runProgram(*qApp, [&opened](MainWindow&) {
+            // A window that the signal did not close is closed here after
+            // many rounds of its event loop, and that is recorded.
+            QTimer watch;
+            int rounds = 0;
+            result = ardel::runProgram(*qApp, [&](MainWindow& w) {
                 opened = true;
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                watch.setInterval(0);
+                QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+                    if (w.isVisible() && ++rounds == 200) {
+                        keptOpen = true;
+                        w.close();
+                    }
+                });
+                watch.start();
             });
             QVERIFY2(!signalAt.closedHere, "the message stayed open after the signal");
             QCOMPARE(signalAt.seen.size(), 1);
-            QCOMPARE(signalAt.seen[0].title, QStringLiteral("Ardel Keyboard"));
         }
         QCOMPARE(result, 0);
-        QVERIFY(!opened);
-        QVERIFY(VirtualKeyboard::instance().openedPaths().isEmpty());
-        // The lock of the other host is not removed by a signal.
-        QVERIFY(QFileInfo::exists(ardel::dataLockPath()));
+        QVERIFY(!keptOpen);
+        if (message == QLatin1String("store")) {
+            // Made, and closed at once; nothing read back into a store that
+            // is no file; the lock released.
+            QVERIFY(opened);
+            QVERIFY(!QFileInfo::exists(ardel::dataLockPath()));
+        } else {
+            QVERIFY(!opened);
+            QVERIFY(VirtualKeyboard::instance().openedPaths().isEmpty());
+            // The lock of the other host is not removed by a signal.
+            QVERIFY(QFileInfo::exists(ardel::dataLockPath()));
+        }
         // The program's handlers are gone with it.
         QVERIFY(disposition(signal) == SIG_DFL);
     }
