@@ -354,12 +354,9 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event)
 void MainWindow::SwitchLanguage()
 {
     GData& g = GData::GDataInst();
-    {
-        QSettings settings(ardel::configFilePath(), QSettings::IniFormat);
-        settings.setIniCodec("UTF-8");
-        settings.setValue(QStringLiteral("config/LCID"), QString::number(g.m_lcid));
-        settings.sync();
-    }
+    const QString settingsProblem = ardel::storeLanguage(g.m_lcid);
+    if (!settingsProblem.isEmpty())
+        showMessage(settingsProblem, g.GetLan(1230));
     m_btn_close->setToolTip(g.GetLan(2));
     m_btn_min->setToolTip(g.GetLan(3));
     m_btn_tab_key->setToolTip(g.GetLan(20));

@@ -305,6 +305,8 @@ private:
     LcdUploadSnapshot m_upload_snapshot;
     // Set by the upload when a page could not be sent; read after its end.
     std::atomic<bool> m_upload_failed { false };
+    // Set by the upload when its file gave no animation to send.
+    std::atomic<bool> m_upload_unreadable { false };
     // Set when the window goes during an upload: no further page is sent.
     std::atomic<bool> m_upload_abort { false };
     // A close asked for during an upload, carried out when it has ended.

@@ -66,17 +66,21 @@ void MainWindow::trd_SetLEDRGB565Data()
     // upload started.
     const LcdUploadSnapshot snapshot = m_upload_snapshot;
     trd_TFTTimeSync(kModeUpload);
+    bool unreadable = false;
     const bool sent = DeviceSequences::SetScreenImage(
-        snapshot, [this](int percent) { emit signal_lcddata_task(percent); }, m_upload_abort);
+        snapshot, [this](int percent) { emit signal_lcddata_task(percent); }, m_upload_abort, &unreadable);
+    m_upload_unreadable.store(unreadable);
     if (!sent)
         m_upload_failed.store(true);
 }
 
 void MainWindow::finishUpload()
 {
+    const bool unreadable = m_upload_unreadable.exchange(false);
     if (m_upload_failed.exchange(false) && !m_close_pending) {
+        // A file that gave nothing to send is no fault of the cable.
         GData& g = GData::GDataInst();
-        showMessage(g.GetLan(1260), g.GetLan(861));
+        showMessage(g.GetLan(unreadable ? 1292 : 1260), g.GetLan(861));
     }
     if (m_close_pending) {
         m_close_pending = false;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include "widgets/GData.h"
 #include "app/MainWindow.h"
@@ -53,21 +55,108 @@ void registerFonts()
     QApplication::setFont(font);
 }
 
-int chooseLanguage(const QString& systemLocaleName)
+namespace {
+
+// How a settings file that is no regular file was dealt with.
+enum class SettingsAside { None, Moved, NotMoved };
+
+struct SettingsPath
 {
-    QSettings settings(configFilePath(), QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
-    const int stored = settings.value(QStringLiteral("config/LCID")).toInt();
-    GData& g = GData::GDataInst();
-    if (stored != 0) {
-        g.SetLanguageLCID(stored);
-        return stored;
+    bool usable = false;
+    SettingsAside aside = SettingsAside::None;
+    QString path;
+    QString movedTo;
+};
+
+// Looks at the entry with lstat() and stat() only: nothing is opened.
+SettingsPath examineSettingsFile()
+{
+    SettingsPath result;
+    result.path = configFilePath();
+    const QByteArray native = QFile::encodeName(result.path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0) {
+        // Nothing there: QSettings makes the file. A folder that cannot
+        // be looked into is no place for it either.
+        result.usable = errno == ENOENT;
+        return result;
     }
-    const int lcid = systemLocaleName == QLatin1String("zh_CN") ? 2052 : 1033;
+    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        result.usable = true;
+        return result;
+    }
+    // The entry itself is renamed: a link goes, never what it names.
+    for (int n = 1; n < 10; ++n) {
+        QString aside = result.path + QStringLiteral(".old");
+        if (n > 1)
+            aside += QString::number(n);
+        const QByteArray to = QFile::encodeName(aside);
+        struct stat taken;
+        if (::lstat(to.constData(), &taken) == 0)
+            continue;
+        if (::rename(native.constData(), to.constData()) == 0) {
+            result.usable = true;
+            result.aside = SettingsAside::Moved;
+            result.movedTo = aside;
+            return result;
+        }
+        break;
+    }
+    result.aside = SettingsAside::NotMoved;
+    return result;
+}
+
+QString settingsMessage(const SettingsPath& p)
+{
+    GData& g = GData::GDataInst();
+    switch (p.aside) {
+    case SettingsAside::Moved:
+        return g.GetLan(1293).arg(shownPath(p.movedTo));
+    case SettingsAside::NotMoved:
+        return g.GetLan(1294).arg(shownPath(p.path));
+    case SettingsAside::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+int chooseLanguage(const QString& systemLocaleName, QString* message)
+{
+    const SettingsPath p = examineSettingsFile();
+    GData& g = GData::GDataInst();
+    int lcid = 0;
+    if (p.usable) {
+        QSettings settings(p.path, QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        lcid = settings.value(QStringLiteral("config/LCID")).toInt();
+    }
+    if (lcid == 0) {
+        lcid = systemLocaleName == QLatin1String("zh_CN") ? 2052 : 1033;
+        if (p.usable) {
+            QSettings settings(p.path, QSettings::IniFormat);
+            settings.setIniCodec("UTF-8");
+            settings.setValue(QStringLiteral("config/LCID"), QString::number(lcid));
+            settings.sync();
+        }
+    }
     g.SetLanguageLCID(lcid);
-    settings.setValue(QStringLiteral("config/LCID"), QString::number(lcid));
-    settings.sync();
+    if (message)
+        *message = settingsMessage(p);
     return lcid;
+}
+
+QString storeLanguage(int lcid)
+{
+    const SettingsPath p = examineSettingsFile();
+    if (p.usable) {
+        QSettings settings(p.path, QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        settings.setValue(QStringLiteral("config/LCID"), QString::number(lcid));
+        settings.sync();
+    }
+    return settingsMessage(p);
 }
 
 void centreOnPrimaryScreen(QWidget& window)
@@ -171,8 +260,13 @@ CloseSignals::CloseSignals(std::function<void()> onSignal)
     action.sa_handler = onCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        // A signal the program was started with ignored (under nohup, say)
+        // stays ignored: whoever started it asked for that.
+        if (::sigaction(kCloseSignals[i], nullptr, &m_previous[i]) == 0 && m_previous[i].sa_handler == SIG_IGN)
+            continue;
         ::sigaction(kCloseSignals[i], &action, &m_previous[i]);
+    }
 }
 
 CloseSignals::~CloseSignals()
@@ -221,8 +315,43 @@ std::unique_ptr<QLockFile> lockDataDirectory()
 
 int runProgram(QApplication& app, const std::function<void(MainWindow&)>& beforeExec)
 {
+    // SIGTERM, SIGINT and SIGHUP close the window as its close button
+    // does: what runs on the GUI thread (a keyboard's command sequence)
+    // ends first, an upload in progress runs to its end, and the lock is
+    // released on the way out. One that comes while a start-up message is
+    // open, before the window exists (also one the window shows while it
+    // is being made), closes the message, and every one that opens after
+    // it, as unanswered: the program ends there, or the window closes as
+    // soon as it is there.
+    QPointer<MainWindow> target;
+    bool closeAsked = false;
+    QTimer closeMessages;
+    closeMessages.setInterval(0);
+    QObject::connect(&closeMessages, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    CloseSignals closeSignals([&] {
+        closeAsked = true;
+        if (target) {
+            target->close();
+            return;
+        }
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->reject();
+        closeMessages.start();
+    });
+
     registerFonts();
-    chooseLanguage(QLocale::system().name());
+    QString settingsProblem;
+    chooseLanguage(QLocale::system().name(), &settingsProblem);
+    if (!settingsProblem.isEmpty()) {
+        UIMessageBox box;
+        box.setMsgInfo(settingsProblem, QStringLiteral("Ardel Keyboard"), 1);
+        box.exec();
+    }
+    if (closeAsked)
+        return 0;
 
     std::unique_ptr<QLockFile> lock = lockDataDirectory();
     const QString otherHost = lock ? QString() : dataLockHostElsewhere();
@@ -232,9 +361,9 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
         UIMessageBox box;
         box.setMsgInfo(GData::GDataInst().GetLan(1274).arg(otherHost, shownPath(dataLockPath())),
                        QStringLiteral("Ardel Keyboard"), 2);
-        if (box.exec() == 1 && QFile::remove(dataLockPath()))
+        if (box.exec() == 1 && !closeAsked && QFile::remove(dataLockPath()))
             lock = lockDataDirectory();
-        if (!lock)
+        if (!lock || closeAsked)
             return 0;
     }
     if (!lock) {
@@ -245,6 +374,8 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
         box.exec();
         return 0;
     }
+    if (closeAsked)
+        return 0;
 
     // No translation ships under these names; the texts come from the
     // language tables. A translator that does not load is skipped.
@@ -260,21 +391,9 @@ int runProgram(QApplication& app, const std::function<void(MainWindow&)>& before
 
     int result = 0;
     {
-        // SIGTERM, SIGINT and SIGHUP close the window as its close button
-        // does: what runs on the GUI thread (a keyboard's command sequence)
-        // ends first, an upload in progress runs to its end, and the lock is
-        // released on the way out. One that comes while the window is being
-        // made closes it once it is there.
-        QPointer<MainWindow> target;
-        bool closeAsked = false;
-        CloseSignals closeSignals([&] {
-            if (target)
-                target->close();
-            else
-                closeAsked = true;
-        });
         MainWindow window;
         target = &window;
+        closeMessages.stop();
         if (closeAsked)
             QTimer::singleShot(0, &window, &QWidget::close);
         centreOnPrimaryScreen(window);

@@ -152,8 +152,11 @@ public:
     // gets the percentage sent before each page and 100 at the end. An
     // upload whose abort is set before a page, or whose page the keyboard
     // does not take, sends no further page, closes the group and returns
-    // false (without the final 100). A snapshot of no frame or no screen,
-    // or a file that renders no frame, sends nothing; progress gets 100.
+    // false (without the final 100). A snapshot of no screen sends nothing;
+    // progress gets 100. Nor does a snapshot of no frame, or a file that
+    // renders no frame (gone, no regular file, refused by the size guard,
+    // no picture): progress gets 100, the result is false and `unreadable`
+    // (when given) is set.
     static bool SetScreenImage(const LcdUploadSnapshot& snapshot, const std::function<void(int)>& progress,
-                               const std::atomic<bool>& abort);
+                               const std::atomic<bool>& abort, bool* unreadable = nullptr);
 };

@@ -124,6 +124,8 @@ GifCheck checkGifDevice(QIODevice* device, QSize* logicalSize)
         if (file ? !openRegularFile(file->fileName(), *file) : !device->open(QIODevice::ReadOnly))
             return GifCheck::NotAFile;
     }
+    if (device->size() > kMaxGifBytes)
+        return GifCheck::FileTooLarge;
     return checkGifHeader(device->peek(kGifHeaderBytes), logicalSize);
 }
 

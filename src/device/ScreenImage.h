@@ -38,6 +38,13 @@ namespace ardel::lcd {
 constexpr int kPageSize = 4096;
 // Largest GIF logical screen side accepted for import, preview and upload.
 constexpr int kMaxGifSide = 4096;
+// Largest GIF file accepted for import, preview and upload, in MiB and in
+// bytes. Import and preview read the file on the GUI thread, several times
+// over (the check, the copy, the first frame, the frame count); at this
+// size the longest of those stalls stays well below a second
+// (bench/lcd/bench_gif_size).
+constexpr int kMaxGifMiB = 16;
+constexpr qint64 kMaxGifBytes = qint64(kMaxGifMiB) * 1024 * 1024;
 
 // What the renderer needs of the screen.
 struct ImageGeometry
@@ -60,13 +67,15 @@ enum class GifCheck {
                   // device, a directory), once links are followed
     Unreadable,   // not a GIF
     TooLarge,     // logical screen wider or higher than kMaxGifSide
+    FileTooLarge, // a file of more than kMaxGifBytes
     Unusable,     // a GIF with an empty logical screen, or without a frame
                   // the reader can decode
 };
 
 // The size guard. Reads the GIF header (signature and the logical screen in
 // bytes 6..9, little-endian) without decoding anything; the logical screen
-// is what the decoder allocates for every frame. Files are opened only as
+// is what the decoder allocates for every frame. A file (device) of more
+// than kMaxGifBytes is refused before its header is read. Files are opened only as
 // regular files (ardel::openRegularFile), never waiting in the open; so is
 // a QFile handed in unopened.
 GifCheck checkGifHeader(const QByteArray& head, QSize* logicalSize = nullptr);

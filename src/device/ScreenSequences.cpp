@@ -35,28 +35,38 @@ bool DeviceSequences::SetScreenClock(int mode, int slot, const QDateTime& local)
 }
 
 bool DeviceSequences::SetScreenImage(const LcdUploadSnapshot& snapshot, const std::function<void(int)>& progress,
-                                     const std::atomic<bool>& abort)
+                                     const std::atomic<bool>& abort, bool* unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     ardel::lcd::ImageGeometry g;
     g.maxFrames = snapshot.maxFrames;
     g.headerSize = snapshot.headerSize;
     g.width = snapshot.screenWidth;
     g.height = snapshot.screenHeight;
-    const int frames = std::min(snapshot.frameCount, snapshot.maxFrames);
-    if (frames < 1 || g.width < 1 || g.height < 1 || g.headerSize < 2) {
+    if (g.width < 1 || g.height < 1 || g.headerSize < 2) {
         progress(100);
         return true;
     }
+    // A file the preview could not count frames of, or one that renders
+    // none by now, makes no animation: the user is told.
+    auto noAnimation = [&] {
+        progress(100);
+        if (unreadable)
+            *unreadable = true;
+        return false;
+    };
+    const int frames = std::min(snapshot.frameCount, snapshot.maxFrames);
+    if (frames < 1)
+        return noAnimation();
 
     // The buffer is sized for the frames counted on the GUI thread; the
     // renderer never writes past it, whatever the file holds by now.
     const size_t bufSize = static_cast<size_t>(ardel::lcd::imageBytes(g, frames)) + ardel::lcd::kPageSize;
     std::vector<unsigned char> image(bufSize, 0xFF);
     const int rendered = ardel::lcd::renderSnapshot(snapshot, frames, image.data(), image.size());
-    if (rendered <= 0) {
-        progress(100);
-        return true;
-    }
+    if (rendered <= 0)
+        return noAnimation();
     // The count and the pages follow the frames actually rendered.
     image[0] = static_cast<unsigned char>(rendered);
     const int pages = ardel::lcd::pageCount(g, rendered);

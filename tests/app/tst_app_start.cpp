@@ -5,6 +5,7 @@
 #include "store/DeviceDB.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QFileInfo>
 
@@ -363,6 +364,141 @@ private slots:
         QCOMPARE(storedLcid(), QStringLiteral("1033"));
         QCOMPARE(w.keyTabButton()->toolTip(), QStringLiteral("Configuration File"));
         QCOMPARE(ardel::chooseLanguage(QStringLiteral("zh_CN")), 1033);
+    }
+
+    // What stands at the settings file's path is looked at before anything
+    // opens it. A regular file, also behind a link, is read and written (the
+    // link stays). Anything else is never opened nor written through: it is
+    // renamed aside and a fresh file takes its place, or, where no name is
+    // free for it, the file is not used at all; the user is told either way.
+    void aSettingsFileThatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("told");   // 0 nothing, 1293 moved aside, 1294 left and not used
+        QTest::newRow("link to a settings file") << "link-file" << 0;
+        QTest::newRow("named pipe") << "pipe" << 1293;
+        QTest::newRow("link to a named pipe") << "link-pipe" << 1293;
+        QTest::newRow("link to a device node") << "link-device" << 1293;
+        QTest::newRow("directory") << "dir" << 1293;
+        QTest::newRow("dangling link") << "dangling" << 1293;
+        QTest::newRow("named pipe, no name free beside it") << "pipe-crowded" << 1294;
+    }
+
+    void aSettingsFileThatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, told);
+        ardel::test::freshDataHome();
+        const QString dir = ardel::test::appDataDir();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/config.ini");
+        // Settings naming Chinese: a start that read the pipe (waiting in
+        // open() for it) would show Chinese.
+        const QByteArray chinese("[config]\nLCID=2052\n");
+        std::unique_ptr<ardel::test::ServedPipe> pipe;
+        if (kind.contains(QLatin1String("pipe"))) {
+            pipe = std::make_unique<ardel::test::ServedPipe>(kind == QLatin1String("link-pipe") ? dir + "/pipe" : path, chinese);
+            QVERIFY(pipe->made());
+        }
+        if (kind == QLatin1String("link-pipe")) {
+            QVERIFY(QFile::link(dir + "/pipe", path));
+        } else if (kind == QLatin1String("link-device")) {
+            // A node of the test's own where it may make one (as root): a
+            // start that wrote through the link would replace that node,
+            // never the system's /dev/null.
+            QString node = QStringLiteral("/dev/null");
+            if (::mknod(QFile::encodeName(dir + "/node").constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+                node = dir + QStringLiteral("/node");
+            QVERIFY(QFile::link(node, path));
+        } else if (kind == QLatin1String("dir")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(dir + "/gone.ini", path));
+        } else if (kind == QLatin1String("link-file")) {
+            QFile target(dir + "/mine.ini");
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            target.write(chinese);
+            target.close();
+            QVERIFY(QFile::link(target.fileName(), path));
+        } else if (kind == QLatin1String("pipe-crowded")) {
+            for (int n = 1; n < 10; ++n) {
+                QFile taken(path + QStringLiteral(".old") + (n > 1 ? QString::number(n) : QString()));
+                QVERIFY(taken.open(QIODevice::WriteOnly));
+            }
+        }
+        struct stat planted {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &planted), 0);
+
+        QString message;
+        GData& g = GData::GDataInst();
+        QCOMPARE(ardel::chooseLanguage(QStringLiteral("en_US"), &message), told == 0 ? 2052 : 1033);
+        const QString old = path + QStringLiteral(".old");
+        struct stat now {};
+        switch (told) {
+        case 0:
+            QCOMPARE(message, QString());
+            QCOMPARE(ardel::storeLanguage(1033), QString());
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(storedLcid(), QStringLiteral("1033"));
+            break;
+        case 1293:
+            QCOMPARE(message, g.GetLan(1293).arg(ardel::shownPath(old)));
+            // The entry itself went aside, as it was; a fresh file is there.
+            QCOMPARE(::lstat(QFile::encodeName(old).constData(), &now), 0);
+            QCOMPARE(now.st_mode & S_IFMT, planted.st_mode & S_IFMT);
+            QCOMPARE(now.st_ino, planted.st_ino);
+            QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+            QCOMPARE(storedLcid(), QStringLiteral("1033"));
+            QCOMPARE(ardel::storeLanguage(2052), QString());
+            QCOMPARE(storedLcid(), QStringLiteral("2052"));
+            break;
+        default:
+            QCOMPARE(message, g.GetLan(1294).arg(ardel::shownPath(path)));
+            QCOMPARE(ardel::storeLanguage(2052), message);
+            // Left where it is and never written.
+            QCOMPARE(::lstat(QFile::encodeName(path).constData(), &now), 0);
+            QVERIFY(S_ISFIFO(now.st_mode));
+            QCOMPARE(now.st_ino, planted.st_ino);
+            break;
+        }
+    }
+
+    // The start tells of it before anything else, in the language chosen,
+    // and goes on; so does a language switch once the window is there.
+    void theUserIsToldOfASettingsFileMovedAside()
+    {
+        ShellFixture f({}, false);
+        const QString path = ardel::test::appDataDir() + QStringLiteral("/config.ini");
+        QVERIFY(QDir().mkpath(ardel::test::appDataDir()));
+        auto pipe = std::make_unique<ardel::test::ServedPipe>(path, QByteArray("[config]\nLCID=2052\n"));
+        QVERIFY(pipe->made());
+        {
+            ModalAnswerer answers;
+            bool opened = false;
+            QCOMPARE(ardel::runProgram(*qApp, [&opened](MainWindow&) {
+                         opened = true;
+                         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                     }),
+                     0);
+            QVERIFY(opened);
+            QCOMPARE(answers.seen.size(), 1);
+            QCOMPARE(answers.seen[0].text, table(1033, 1293).arg(ardel::shownPath(path + QStringLiteral(".old"))));
+        }
+        QCOMPARE(storedLcid(), QStringLiteral("1033"));
+
+        f.createWindow();
+        pipe.reset();
+        QVERIFY(QFile::remove(path + QStringLiteral(".old")));
+        QVERIFY(QFile::remove(path));
+        pipe = std::make_unique<ardel::test::ServedPipe>(path, QByteArray("[config]\nLCID=1033\n"));
+        QVERIFY(pipe->made());
+        ModalAnswerer answers;
+        f.window->viewConfig()->languageBox()->setCurrentIndex(0);
+
+        QTRY_COMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen[0].text, table(2052, 1293).arg(ardel::shownPath(path + QStringLiteral(".old"))));
+        QCOMPARE(answers.seen[0].title, table(2052, 1230));
+        QCOMPARE(storedLcid(), QStringLiteral("2052"));
     }
 
     void shellTextsExistInBothTables()

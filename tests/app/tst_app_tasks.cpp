@@ -1477,14 +1477,17 @@ private slots:
     {
         // A GIF that cannot be read: the upload ends as a failed rendering
         // does, with progress 100 and no page sent; the worker's end gives
-        // the tabs back.
+        // the tabs back, and the user is told.
         ShellFixture f({ModelType::Ardel100});
         MainWindow& w = *f.window;
         w.viewLcd()->PlayGIF(QStringLiteral("/nonexistent/missing.gif"));
         QSignalSpy progress(&w, SIGNAL(signal_lcddata_task(int)));
+        ModalAnswerer answer;
         w.slot_lcdview_task(603);
         QVERIFY(w.loadingDialog());
         QTRY_VERIFY(!w.uploadInProgress());
+        QTRY_COMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(1292));
         QCOMPARE(progress.count(), 1);
         QCOMPARE(progress.first().first().toInt(), 100);
         QVERIFY(!w.loadingDialog());

@@ -13,6 +13,7 @@
 #include "app/Startup.h"
 #include "app/ViewConnect.h"
 #include "app/ViewTabConfig.h"
+#include "device/ScreenImage.h"
 #include "widgets/UIMessageBox.h"
 
 #include <QLabel>
@@ -274,6 +275,9 @@ private slots:
         // The longest folder the rule goes to by default (the prefix /usr).
         const QString rule = QStringLiteral("/usr/lib/udev/rules.d/60-ardel-keyboard.rules");
         const QString folder = QStringLiteral("~/.local/share/ArdelKeyboard");
+        const QString settings = QStringLiteral("~/.local/share/ArdelKeyboard/config.ini");
+        const QString mib = QString::number(ardel::lcd::kMaxGifMiB);
+        const QString aside = QStringLiteral("~/.local/share/ArdelKeyboard/config.ini.old9");
         struct Row
         {
             int number;
@@ -286,6 +290,7 @@ private slots:
             {1240, {}}, {1241, {}}, {1242, {}}, {1243, {}}, {1244, {}}, {1245, {}}, {1246, {}},
             {1250, {}}, {1251, {}}, {1260, {}}, {1261, {}}, {1262, {}},
             {1270, {node, rule}}, {1274, {host, lock}}, {1275, {store}}, {1276, {store}}, {1281, {}}, {1290, {}},
+            {1291, {mib}}, {1292, {}}, {1293, {aside}}, {1294, {settings}}, {1295, {mib}},
             {1283, {folder}}, {1300, {store}}, {1301, {store}},
         };
         for (const auto& [lcid, font, name] : languagesAndFonts())

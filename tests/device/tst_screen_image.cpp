@@ -380,6 +380,43 @@ private slots:
         }
     }
 
+    // A file above the size limit is refused before anything of it is
+    // read: the guard, the pictures check, the renderer and the frame count.
+    void aFileAboveTheSizeLimitIsRefused_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("check");
+        QTest::newRow("at the limit") << ardel::lcd::kMaxGifBytes << int(GifCheck::Ok);
+        QTest::newRow("a byte above it") << ardel::lcd::kMaxGifBytes + 1 << int(GifCheck::FileTooLarge);
+        QTest::newRow("4 GiB") << (qint64(4) << 30) << int(GifCheck::FileTooLarge);
+    }
+
+    void aFileAboveTheSizeLimitIsRefused()
+    {
+        QFETCH(qint64, size);
+        QFETCH(int, check);
+        // A whole GIF, then a hole up to the size: bytes after the trailer,
+        // which the reader never looks at.
+        const QString path = writeBytes(dir() + QStringLiteral("/sized.gif"), encodeGif(solidFrames(3, 8, 8)));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(size));
+        }
+        QCOMPARE(int(ardel::lcd::checkGifFile(path)), check);
+        QCOMPARE(int(ardel::lcd::checkGifPictures(path)), check);
+        QByteArray image;
+        if (check == int(GifCheck::Ok)) {
+            QCOMPARE(render(path, screenOf(ModelType::Ardel100), 3, &image), 3);
+            QCOMPARE(ardel::lcd::gifFrameCount(path, 128), 3);
+            return;
+        }
+        QCOMPARE(render(path, screenOf(ModelType::Ardel100), 3, &image), -1);
+        QCOMPARE(image, QByteArray(image.size(), char(0xFF)));
+        QCOMPARE(ardel::lcd::gifFrameCount(path, 128), 0);
+        QFile::remove(path);
+    }
+
     void aHugeLogicalScreenIsRefusedAtOnce()
     {
         // A few hundred bytes that would make the decoder allocate a
@@ -387,12 +424,12 @@ private slots:
         const QByteArray small = encodeGif(solidFrames(3, 8, 8));
         QVERIFY(small.size() < 1024);
         const QString path = writeBytes(dir() + QStringLiteral("/huge.gif"), withLogicalScreen(small, 16000, 16000));
-        QElapsedTimer timer;
-        timer.start();
+        // Refused by the header, before any reader decodes a frame.
+        QCOMPARE(int(ardel::lcd::checkGifPictures(path)), int(GifCheck::TooLarge));
         QByteArray image;
         QCOMPARE(render(path, screenOf(ModelType::Ardel100), 3, &image), -1);
+        QCOMPARE(image, QByteArray(image.size(), char(0xFF)));
         QCOMPARE(ardel::lcd::gifFrameCount(path, 128), 0);
-        QVERIFY(timer.elapsed() < 1000);
     }
 
     void missingAndBrokenFiles()

@@ -3,6 +3,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <QtTest/QtTest>
 
 #include "ServedPipe.h"
@@ -81,6 +87,56 @@ private slots:
         // refused.
         QVERIFY(!ardel::openRegularFile(pipe.path(), file));
         QVERIFY(!file.isOpen());
+    }
+
+    // The served pipe, which the tests above rely on, writes only into the
+    // pipe it made: a file that takes its name while a reader reads (the
+    // program's own replacing write) is left as it is, and the next reader
+    // of the pipe is served.
+    void theServedPipeWritesOnlyItsOwnPipe()
+    {
+        const QString path = at("served");
+        // More than a pipe holds, so that the writer is still writing when
+        // the name is given to a file.
+        const QByteArray bytes(256 * 1024, 'p');
+        const QByteArray own("the program's own");
+        ardel::test::ServedPipe pipe(path, bytes);
+        QVERIFY(pipe.made());
+        const int fifo = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+        QVERIFY(fifo >= 0);
+        const QByteArray fifoPath = "/proc/self/fd/" + QByteArray::number(fifo);
+
+        int fd = ::open(fifoPath.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        char chunk[4096];
+        qint64 got = ::read(fd, chunk, sizeof chunk);
+        QVERIFY(got > 0);
+        QFile file(at("served.new"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(own);
+        file.close();
+        QCOMPARE(::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()), 0);
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, chunk, size_t(std::min<qint64>(sizeof chunk, bytes.size() - got)));
+            QVERIFY(n > 0);
+            got += n;
+        }
+        ::close(fd);
+
+        // The next reader of the pipe gets its bytes, unless the writer has
+        // gone to the file instead.
+        fd = ::open(fifoPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        bool served = false;
+        while (!served) {
+            pollfd ready { fd, POLLIN, 0 };
+            served = ::poll(&ready, 1, 10) > 0 && ::read(fd, chunk, sizeof chunk) > 0;
+            QFile now(path);
+            QVERIFY(now.open(QIODevice::ReadOnly));
+            QCOMPARE(now.readAll(), own);
+        }
+        ::close(fd);
+        ::close(fifo);
     }
 };
 

@@ -20,15 +20,23 @@ ServedPipe::ServedPipe(const QString& path, const QByteArray& bytes)
     m_made = ::mkfifo(m_native.constData(), 0600) == 0;
     if (!m_made)
         return;
-    // The pipe itself, also once the program has removed or replaced it.
+    // The pipe itself, also once the program has removed or replaced it:
+    // every later open goes through this descriptor, never by the name,
+    // which may by then stand for a file the program put there.
     m_pipe = ::open(m_native.constData(), O_PATH | O_CLOEXEC);
+    if (m_pipe < 0) {
+        ::unlink(m_native.constData());
+        m_made = false;
+        return;
+    }
     // A reader that only looked and closed again leaves a writer without
     // one: its write fails rather than ending the test.
     std::signal(SIGPIPE, SIG_IGN);
     m_writer = std::thread([this]() {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_pipe);
         while (!m_stop) {
             // Waits until some reader opens the pipe.
-            const int fd = ::open(m_native.constData(), O_WRONLY | O_CLOEXEC);
+            const int fd = ::open(self.constData(), O_WRONLY | O_CLOEXEC);
             if (fd < 0)
                 return;
             // Written without blocking: a reader that keeps the pipe open
@@ -66,10 +74,13 @@ ServedPipe::~ServedPipe()
     m_writer.join();
     if (fd >= 0)
         ::close(fd);
-    ::close(m_pipe);
+    // Removed only when the name still stands for this very pipe.
+    struct stat own;
     struct stat st;
-    if (::lstat(m_native.constData(), &st) == 0 && S_ISFIFO(st.st_mode))
+    if (::fstat(m_pipe, &own) == 0 && ::lstat(m_native.constData(), &st) == 0 && S_ISFIFO(st.st_mode)
+        && st.st_dev == own.st_dev && st.st_ino == own.st_ino)
         ::unlink(m_native.constData());
+    ::close(m_pipe);
 }
 
 } // namespace ardel::test

@@ -14,6 +14,8 @@ namespace ardel::test {
 // instead of hanging the test: the fault shows as a file that was read.
 // Made with the object and removed with it (unless the program removed it
 // or put something else in its place); the writer runs on its own thread.
+// The writer only ever opens the pipe it made (through the descriptor it
+// holds), so a file the program puts at that path later is never written.
 class ServedPipe
 {
 public:

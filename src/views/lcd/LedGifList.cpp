@@ -133,8 +133,14 @@ void LedGifList::paintEvent(QPaintEvent*)
         } else {
             painter.setPen(Qt::white);
         }
-        if (!item->name.isEmpty())
+        // Clipped to the row: marks stacked on a letter reach far beyond
+        // the line the text is laid out in.
+        if (!item->name.isEmpty()) {
+            painter.save();
+            painter.setClipRect(item->rect);
             painter.drawText(item->rect, Qt::AlignLeft | Qt::AlignVCenter, shownName(item->name));
+            painter.restore();
+        }
     }
 }
 

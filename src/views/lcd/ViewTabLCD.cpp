@@ -80,12 +80,18 @@ bool copyReplacing(const QString& source, const QString& target)
     if (!out.open())
         return false;
     char chunk[64 * 1024];
+    qint64 copied = 0;
     for (;;) {
         const qint64 n = in.read(chunk, sizeof chunk);
         if (n < 0)
             return false;
         if (n == 0)
             break;
+        // A file that has grown past the limit since its check is not
+        // copied on: the copy would stall the window.
+        copied += n;
+        if (copied > ardel::lcd::kMaxGifBytes)
+            return false;
         if (out.write(chunk, n) != n)
             return false;
     }
@@ -328,6 +334,12 @@ QString ViewTabLCD::importFolder() const
 void ViewTabLCD::slot_ledgiflist_leftbuttondown(QString file_path)
 {
     PlayGIF(file_path);
+    // A stored file that has grown past the limit since its import is
+    // neither previewed nor uploaded: the user is told why.
+    if (m_frame_count == 0 && ardel::lcd::checkGifFile(file_path) == ardel::lcd::GifCheck::FileTooLarge) {
+        GData& g = GData::GDataInst();
+        showMessage(g.GetLan(1295).arg(ardel::lcd::kMaxGifMiB), g.GetLan(790));
+    }
 }
 
 void ViewTabLCD::showMessage(const QString& text, const QString& title)
@@ -358,6 +370,9 @@ void ViewTabLCD::slot_click_import_gif()
         return;
     case ardel::lcd::GifCheck::NotAFile:
         showMessage(g.GetLan(1290), g.GetLan(881));
+        return;
+    case ardel::lcd::GifCheck::FileTooLarge:
+        showMessage(g.GetLan(1291).arg(ardel::lcd::kMaxGifMiB), g.GetLan(881));
         return;
     default:
         showMessage(g.GetLan(1261), g.GetLan(881));

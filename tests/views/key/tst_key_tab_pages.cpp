@@ -21,10 +21,13 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -56,6 +59,104 @@ using ardel::test::VOp;
 namespace {
 
 const QString kLayoutKey = QStringLiteral("keyboard_layout");
+
+// Stands by while the thread that made it opens files. When it finds that
+// thread waiting in open() on one of `names` (the kernel says which call a
+// thread is in and with which path), it writes `bytes` into the pipe, which
+// lets the open return, and records that it had to. Without a thread to
+// watch (no /proc) it says so, and never acts.
+class OpenWatchdog
+{
+public:
+    OpenWatchdog(const QString& fifo, QStringList names, QByteArray bytes)
+        : m_fifo(QFile::encodeName(fifo))
+        , m_bytes(std::move(bytes))
+        , m_syscall("/proc/self/task/" + QByteArray::number(qint64(::syscall(SYS_gettid))) + "/syscall")
+    {
+        for (const QString& name : names)
+            m_names.append(QFile::encodeName(name));
+        m_canWatch = QFile(QString::fromLatin1(m_syscall)).open(QIODevice::ReadOnly);
+        if (::pipe2(m_stop, O_CLOEXEC) != 0)
+            m_stop[0] = m_stop[1] = -1;
+        if (m_canWatch && m_stop[0] >= 0)
+            m_thread = std::thread([this] { watch(); });
+    }
+
+    ~OpenWatchdog()
+    {
+        if (m_thread.joinable()) {
+            (void)!::write(m_stop[1], "x", 1);
+            m_thread.join();
+        }
+        for (int fd : m_stop)
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    bool canWatch() const { return m_canWatch; }
+    bool hadToAct() const { return m_acted; }
+
+private:
+    // The path the watched thread is opening while it waits in open();
+    // empty when it is doing anything else.
+    QByteArray pathBeingOpened() const
+    {
+        QFile file(QString::fromLatin1(m_syscall));
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+        bool ok = false;
+        const long call = fields.value(0).toLong(&ok);
+        int pathArg = -1;
+        if (ok && call == SYS_openat)
+            pathArg = 2;
+#ifdef SYS_open
+        if (ok && call == SYS_open)
+            pathArg = 1;
+#endif
+        if (pathArg < 0)
+            return QByteArray();
+        const quint64 address = fields.value(pathArg).toULongLong(&ok, 16);
+        if (!ok || address == 0)
+            return QByteArray();
+        // Read through the process's memory file: the call may have
+        // returned and its path gone by now, which only makes the read fail.
+        const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+        if (mem < 0)
+            return QByteArray();
+        char path[4096] = {};
+        const ssize_t n = ::pread(mem, path, sizeof path - 1, off_t(address));
+        ::close(mem);
+        return n > 0 ? QByteArray(path) : QByteArray();
+    }
+
+    void watch()
+    {
+        for (;;) {
+            pollfd stop { m_stop[0], POLLIN, 0 };
+            if (::poll(&stop, 1, 1) > 0)
+                return;
+            if (!m_names.contains(pathBeingOpened()))
+                continue;
+            // Succeeds only while a reader has the pipe: the waiting open.
+            const int fd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            m_acted = true;
+            (void)!::write(fd, m_bytes.constData(), size_t(m_bytes.size()));
+            ::close(fd);
+        }
+    }
+
+    QByteArray m_fifo;
+    QList<QByteArray> m_names;
+    QByteArray m_bytes;
+    QByteArray m_syscall;
+    bool m_canWatch = false;
+    int m_stop[2] = { -1, -1 };
+    std::atomic<bool> m_acted { false };
+    std::thread m_thread;
+};
 
 // The main window over one freshly plugged virtual keyboard, with the
 // layout file's messages collected instead of shown.
@@ -738,8 +839,8 @@ void TestKeyTabPages::onlyRegularFilesAreRead_data()
 void TestKeyTabPages::onlyRegularFilesAreRead()
 {
     // A pipe would hold the program in open() until something writes to
-    // it; here a writer comes after a while, so a reader that waits loads
-    // its file instead of failing the test by hanging.
+    // it; a watchdog that finds it waiting there writes a layout file into
+    // the pipe, so the test ends, and the test fails because it had to.
     QFETCH(QString, kind);
     Window w(ModelType::Ardel80);
     prepareStore();
@@ -749,17 +850,6 @@ void TestKeyTabPages::onlyRegularFilesAreRead()
     const QString fifo = dir + "/pipe.xml";
     QFile::remove(fifo);
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const bool pipe = kind.endsWith("fifo");
-    std::thread writer([&]() {
-        if (!pipe)
-            return;
-        QThread::msleep(1500);
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
-        if (fd >= 0) {
-            (void)!::write(fd, file.constData(), size_t(file.size()));
-            ::close(fd);
-        }
-    });
     QString path;
     if (kind == "fifo") {
         path = fifo;
@@ -773,18 +863,19 @@ void TestKeyTabPages::onlyRegularFilesAreRead()
         path = dir + "/folder.xml";
         QVERIFY(QDir().mkpath(path));
     }
-    QElapsedTimer timer;
-    timer.start();
-    loadFile(w, path);
-    const qint64 took = timer.elapsed();
-    writer.join();
+    {
+        OpenWatchdog watchdog(fifo, { fifo, path }, file);
+        if (!watchdog.canWatch())
+            QSKIP("no /proc to see a thread waiting in open()");
+        loadFile(w, path);
+        QVERIFY2(!watchdog.hadToAct(), "the load waited in open() for a writer");
+    }
     if (kind == "link-file") {
         // A link to a regular file is followed and read.
         QCOMPARE(w.messages, QStringList());
         QCOMPARE(storedRow(4, 0).macrovalue, 5);
         return;
     }
-    QVERIFY2(took < 1000, qPrintable(QStringLiteral("waited %1 ms").arg(took)));
     QCOMPARE(w.messages, QStringList{ GData::GDataInst().GetLan(1244) });
     QCOMPARE(storeSnapshot(), before);
     QCOMPARE(w.spy->count(), 0);

@@ -18,6 +18,7 @@
 
 #include "../../app/AppTestUtil.h"
 #include "../../device/ScreenTestUtil.h"
+#include "ServedPipe.h"
 #include "store/DeviceDB.h"
 #include "views/lcd/DownLoadLoading.h"
 #include "views/lcd/LedGifList.h"
@@ -262,6 +263,75 @@ private slots:
         }
     }
 
+    // A file that gives nothing to send: the clock group goes, no upload
+    // group and no page, the progress closes and the user is told why.
+    void aFileWithoutAnAnimationIsTold_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("gone since the preview") << "remove";
+        QTest::newRow("a named pipe in its place") << "pipe";
+        QTest::newRow("a directory in its place") << "dir";
+        QTest::newRow("no picture in it by now") << "header";
+        QTest::newRow("gone before the preview") << "unpreviewed";
+        QTest::newRow("grown past the size limit") << "grown";
+    }
+
+    void aFileWithoutAnAnimationIsTold()
+    {
+        QFETCH(QString, change);
+        ShellFixture f({ ModelType::Ardel100 });
+        MainWindow& w = *f.window;
+        const int id = f.ids.first();
+        const QString path = dir() + QStringLiteral("/goes-%1.gif").arg(change);
+        const QByteArray gif = encodeGif(solidFrames(3, 40, 30));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(gif);
+        file.close();
+        if (change == QLatin1String("unpreviewed"))
+            QVERIFY(QFile::remove(path));
+        w.viewLcd()->PlayGIF(path);
+        std::unique_ptr<ardel::test::ServedPipe> pipe;
+        if (change != QLatin1String("unpreviewed")) {
+            QCOMPARE(w.viewLcd()->GetFrameSize(), 3);
+            if (change == QLatin1String("grown")) {
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.resize(ardel::lcd::kMaxGifBytes + 1));
+                file.close();
+            } else {
+                QVERIFY(QFile::remove(path));
+            }
+        }
+        if (change == QLatin1String("pipe")) {
+            pipe = std::make_unique<ardel::test::ServedPipe>(path, gif);
+            QVERIFY(pipe->made());
+        } else if (change == QLatin1String("dir")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (change == QLatin1String("header")) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(gif.left(12));
+            file.close();
+        }
+        VirtualKeyboard::instance().clearLog();
+
+        apptest::ModalAnswerer answer;
+        QSignalSpy progress(&w, SIGNAL(signal_lcddata_task(int)));
+        QTest::mouseClick(w.viewLcd()->uploadButton(2), Qt::LeftButton);
+        QTRY_VERIFY(!w.uploadInProgress());
+        QTRY_COMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text, GData::GDataInst().GetLan(1292));
+        QCOMPARE(answer.seen[0].title, GData::GDataInst().GetLan(861));
+        QVERIFY(!w.loadingDialog());
+        QVERIFY(w.keyTabButton()->isEnabled());
+        QCOMPARE(progressValues(progress), QVector<int>{ 100 });
+        QCOMPARE(configTraffic(id), QStringList({ "cmd:18", "cmd:28", "report:5a", "cmd:02" }));
+        QCOMPARE(screenWrites(id), 0);
+        if (change == QLatin1String("dir"))
+            QDir(path).removeRecursively();
+        else if (change == QLatin1String("grown"))
+            QFile::remove(path);
+    }
+
     void clockSyncWithFormats_data()
     {
         QTest::addColumn<QDateTime>("now");
@@ -327,8 +397,10 @@ private slots:
         ShellFixture f({ ModelType::Ardel100 });
         MainWindow& w = *f.window;
         w.viewLcd()->PlayGIF(QStringLiteral("/missing.gif"));
+        apptest::ModalAnswerer answer;
         QTest::mouseClick(w.viewLcd()->uploadButton(0), Qt::LeftButton);
         QTRY_VERIFY(!w.uploadInProgress());
+        QTRY_COMPARE(answer.seen.size(), 1);
         w.slot_lcdview_task(602);
         f.drain();
         std::lock_guard<std::recursive_mutex> lock(VirtualKeyboard::instance().lock());

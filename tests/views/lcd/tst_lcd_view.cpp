@@ -97,6 +97,16 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// The file at `path` grown (or cut) to `size` bytes; what is added is a
+// hole, so large sizes cost no disk. Returns the path.
+QString grownTo(const QString& path, qint64 size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.resize(size))
+        qWarning("could not resize %s", qPrintable(path));
+    return path;
+}
+
 QByteArray contents(const QString& path)
 {
     QFile f(path);
@@ -228,6 +238,42 @@ private slots:
         const QImage image = painted(name);
         QCOMPARE(image, painted(shown));
         QVERIFY(image != painted(QString()));
+    }
+
+    // However many marks a name stacks on its letters, its row's text is
+    // drawn inside the row: the rows above and below look as they would
+    // beside a row without a name.
+    void aRowsTextStaysInsideItsRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("marks above") << QStringLiteral("a") + QString(120, QChar(0x0301)) + QStringLiteral(".gif");
+        QTest::newRow("marks below") << QStringLiteral("a") + QString(120, QChar(0x0316)) + QStringLiteral(".gif");
+        QString both;
+        for (int i = 0; i < 8; ++i)
+            both += QLatin1Char('x') + QString(40, QChar(0x030D)) + QString(40, QChar(0x0329));
+        QTest::newRow("marks above and below on every letter") << both;
+    }
+
+    void aRowsTextStaysInsideItsRow()
+    {
+        QFETCH(QString, name);
+        auto painted = [](const QString& text, int selected) {
+            LedGifList list;
+            list.setGeometry(0, 0, 160, 150);
+            for (int i = 0; i < 5; ++i)
+                list.addItem(i == 2 ? text : QString(), QStringLiteral("/%1.gif").arg(i), i);
+            list.SetSelectItem(selected);
+            list.show();
+            return list.grab().toImage();
+        };
+        for (int selected : { -1, 1, 2 }) {
+            const QImage image = painted(name, selected);
+            const QImage empty = painted(QString(), selected);
+            // Rows 0 and 1 above, 3 and 4 below the named row 2.
+            QCOMPARE(image.copy(0, 0, 160, 60), empty.copy(0, 0, 160, 60));
+            QCOMPARE(image.copy(0, 90, 160, 60), empty.copy(0, 90, 160, 60));
+            QVERIFY(image.copy(0, 60, 160, 30) != empty.copy(0, 60, 160, 30));
+        }
     }
 
     void everyStoredAnimationCanBeChosen_data()
@@ -594,6 +640,8 @@ private slots:
         QTest::newRow("a GIF header only") << "header" << unusable;
         QTest::newRow("a frame that does not decode") << "broken" << unusable;
         QTest::newRow("an empty logical screen") << "empty" << unusable;
+        QTest::newRow("a file above the size limit")
+            << "big" << QStringLiteral("This file cannot be imported: it is larger than %1 MiB.").arg(ardel::lcd::kMaxGifMiB);
     }
 
     void refusedAndFailedImports()
@@ -606,6 +654,8 @@ private slots:
             source = writeBytes(dir() + QStringLiteral("/large.gif"), withLogicalScreen(contents(source), 16000, 16000));
         else if (what == QLatin1String("png"))
             source = writeBytes(dir() + QStringLiteral("/png.gif"), QByteArray("\x89PNG\r\n\x1a\n0000000000"));
+        else if (what == QLatin1String("big"))
+            source = grownTo(writeBytes(dir() + QStringLiteral("/big.gif"), contents(source)), ardel::lcd::kMaxGifBytes + 1);
         else if (what != QLatin1String("copy"))
             source = writeBytes(dir() + QStringLiteral("/%1.gif").arg(what), unusableGif(what));
         else
@@ -620,6 +670,58 @@ private slots:
         QCOMPARE(v.storedImports(), 0);
         QCOMPARE(v.view->gifList()->items.size(), 2);
         QCOMPARE(v.view->gifPath(), before);
+        // Nothing was copied, not even in part.
+        QVERIFY(entries(v.view->importFolder()).isEmpty() || what == QLatin1String("copy"));
+    }
+
+    // A stored animation whose file has grown past the size limit since
+    // its import: its row, pressed, shows nothing of it and says why; a
+    // file at the limit still plays.
+    void aStoredFileGrownPastTheLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("at the limit") << ardel::lcd::kMaxGifBytes << true;
+        QTest::newRow("a byte above it") << ardel::lcd::kMaxGifBytes + 1 << false;
+    }
+
+    void aStoredFileGrownPastTheLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, plays);
+        LcdView v(ModelType::Ardel100, QStringLiteral("ardel100"));
+        v.view->show();
+        v.chooseOnImport(gif(QStringLiteral("grows.gif")));
+        QTest::mouseClick(v.view->importButton(), Qt::LeftButton);
+        LedGifList* list = v.view->gifList();
+        QCOMPARE(list->items.size(), 3);
+        const QString copy = list->GetItemGIFFilePath(2);
+        grownTo(copy, size);
+        // Another row first, so that the press is a new selection.
+        list->grab();
+        const QPoint first = list->items[0]->rect.center();
+        const QPoint third = list->items[2]->rect.center();
+        moveTo(list, first);
+        press(list, first);
+        QVERIFY(v.view->GetFrameSize() > 0);
+
+        apptest::ModalAnswerer answer;
+        moveTo(list, third);
+        press(list, third);
+        QCOMPARE(v.view->gifPath(), copy);
+        if (plays) {
+            QCOMPARE(answer.seen.size(), 0);
+            QCOMPARE(v.view->GetFrameSize(), 3);
+            QVERIFY(v.view->preview()->m_movie->isValid());
+            return;
+        }
+        QCOMPARE(answer.seen.size(), 1);
+        QCOMPARE(answer.seen[0].text,
+                 QStringLiteral("This animation's file has grown larger than %1 MiB: it is not shown or uploaded.")
+                     .arg(ardel::lcd::kMaxGifMiB));
+        QCOMPARE(v.view->GetFrameSize(), 0);
+        QVERIFY(v.view->preview()->m_movie->fileName().isEmpty());
+        QCOMPARE(v.view->uploadSnapshot().frameCount, 0);
     }
 
     void noRegularFileIsImportedOrPlayed_data()
