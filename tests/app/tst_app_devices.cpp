@@ -233,8 +233,10 @@ private slots:
         }
         waited.start();
         w.run();
+        // run() came back into the event loop before the wait was over: the
+        // keyboard has not been spoken to yet.
         QVERIFY(w.arrivalWaiting());
-        QVERIFY(waited.elapsed() < 500);
+        QCOMPARE(spokenTo->load(), qint64(-1));
         QCOMPARE(w.viewConnect()->titleText(), QStringLiteral("Establishing the connection"));
         // Unplugged and plugged again meanwhile: queued behind the arrival.
         f.unplug(id);

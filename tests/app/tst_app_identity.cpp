@@ -73,12 +73,10 @@ private slots:
     {
         unsigned long total = 0;
         const ardel::test::HookGuard sleeps(&ardel::setDeviceSleepHook, [&](unsigned long ms) { total += ms; });
-        QElapsedTimer timer;
-        timer.start();
-        ardel::deviceSleep(2000);
+        // A real sleep of an hour would hang the test: the hook alone takes it.
+        ardel::deviceSleep(3600000);
         ardel::deviceSleep(5);
-        QCOMPARE(total, 2005ul);
-        QVERIFY(timer.elapsed() < 1000);
+        QCOMPARE(total, 3600005ul);
     }
 
     void hookGuardRestoresTheRealSleep()

@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QScreen>
@@ -594,13 +593,10 @@ private slots:
     {
         ShellFixture f;
         QVERIFY(f.window->tickerRunning());
-        QElapsedTimer t;
-        t.start();
-        f.window.reset();
         // A resting ticker rests until woken: a close that did not wake it
-        // would never end. The bound leaves room for tearing the window down
-        // under the sanitizer on a busy machine (over half a second seen).
-        QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
+        // would never end, and the test would hang here.
+        f.window.reset();
+        QVERIFY(!f.window);
         // The hot-plug callback went with the window: a later notice reaches
         // nothing (a dangling context would be caught by the sanitizer).
         f.plug(ModelType::Ardel100);
