@@ -641,7 +641,7 @@ private slots:
         QTest::newRow("a frame that does not decode") << "broken" << unusable;
         QTest::newRow("an empty logical screen") << "empty" << unusable;
         QTest::newRow("a file above the size limit")
-            << "big" << QStringLiteral("This file cannot be imported: it is larger than %1 MiB.").arg(ardel::lcd::kMaxGifMiB);
+            << "big" << QStringLiteral("This file cannot be imported: it is larger than %1\u00A0MiB.").arg(ardel::lcd::kMaxGifMiB);
     }
 
     void refusedAndFailedImports()
@@ -717,7 +717,7 @@ private slots:
         }
         QCOMPARE(answer.seen.size(), 1);
         QCOMPARE(answer.seen[0].text,
-                 QStringLiteral("This animation's file has grown larger than %1 MiB: it is not shown or uploaded.")
+                 QStringLiteral("This animation's file has grown larger than %1\u00A0MiB: it is not shown or uploaded.")
                      .arg(ardel::lcd::kMaxGifMiB));
         QCOMPARE(v.view->GetFrameSize(), 0);
         QVERIFY(v.view->preview()->m_movie->fileName().isEmpty());
