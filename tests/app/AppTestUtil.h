@@ -183,6 +183,15 @@ public:
     std::unique_ptr<MainWindow> window;
 };
 
+// The commands sent to a device (0: all), in order.
+inline QVector<int> commandsTo(int device)
+{
+    QVector<int> out;
+    for (const auto& c : ardel::test::sentCommands(device))
+        out.append(c.first);
+    return out;
+}
+
 // Command frames of one command sent to a device (0: all), as their byte 2.
 inline QVector<int> commandParams(int command, int device = 0)
 {

@@ -76,14 +76,6 @@ QStringList importedFiles()
     return out;
 }
 
-QVector<int> commandsTo(int device)
-{
-    QVector<int> out;
-    for (const auto& c : ardel::test::sentCommands(device))
-        out.append(c.first);
-    return out;
-}
-
 QString oneFrameGif()
 {
     const QString path = ardel::test::dataHome() + QStringLiteral("/one-frame.gif");

@@ -103,14 +103,6 @@ QStringList storeFileRows(int type)
     return rows;
 }
 
-QVector<int> commandsTo(int device)
-{
-    QVector<int> out;
-    for (const auto& c : ardel::test::sentCommands(device))
-        out.append(c.first);
-    return out;
-}
-
 QByteArray layersOf(int device)
 {
     std::lock_guard<std::recursive_mutex> g(VirtualKeyboard::instance().lock());
