@@ -914,6 +914,12 @@ private slots:
             storeKeyPressInFirstMacro(0x05, 0);
             w.slot_keyview_task(106);
         }
+        // The change is dropped at once: nothing is tried on the keyboard
+        // that went (no transfer, so no device pause of one).
+        const qint64 pausesBefore = f.clock.total();
+        w.run();
+        QCOMPARE(f.clock.total(), pausesBefore);
+        QVERIFY(w.arrivalWaiting());
         f.drain();
         QVERIFY(!w.arrivalWaiting());
         int told = 0;
