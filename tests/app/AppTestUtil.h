@@ -192,6 +192,18 @@ inline QVector<int> commandsTo(int device)
     return out;
 }
 
+// What a device received besides a read-back (0x10 requests, each group
+// closed with 0x02): empty when it got nothing else.
+inline QVector<int> commandsBesidesReadBack(int device)
+{
+    QVector<int> out;
+    for (const int command : commandsTo(device)) {
+        if (command != 0x10 && command != 0x02)
+            out.append(command);
+    }
+    return out;
+}
+
 // Command frames of one command sent to a device (0: all), as their byte 2.
 inline QVector<int> commandParams(int command, int device = 0)
 {

@@ -287,8 +287,7 @@ private slots:
             f.drain();
         }
         QCOMPARE(g.m_device_type, ModelType::Ardel100);
-        for (const int command : commandsTo(own))
-            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QCOMPARE(commandsBesidesReadBack(own), QVector<int>());
         QCOMPARE(db->GetKetMacroValue(1, 0x04, 1), 0x05);
         const QStringList differences = keyboardDifferences(own);
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(' ')));

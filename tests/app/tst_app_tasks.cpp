@@ -748,8 +748,7 @@ private slots:
         QCOMPARE(commandsTo(other).contains(0x10), before);
         // Its read-back is 0x10 requests, each group closed with 0x02; it
         // never gets a write (0x18).
-        for (const int command : commandsTo(other))
-            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QCOMPARE(commandsBesidesReadBack(other), QVector<int>());
         QVERIFY(!commandsTo(other).contains(0x18));
         const QVector<int> own_commands = commandsTo(own);
         if (before) {
@@ -928,8 +927,7 @@ private slots:
         QCOMPARE(told, 1);
         QCOMPARE(answer.seen.size(), 1);
         QCOMPARE(g.m_device_type, ModelType::Ardel80);
-        for (const int command : commandsTo(other))
-            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QCOMPARE(commandsBesidesReadBack(other), QVector<int>());
         QVERIFY(commandsTo(own).isEmpty());
 
         auto backAndSelected = [&]() {
@@ -953,8 +951,7 @@ private slots:
         f.drain();
         VirtualKeyboard::instance().clearLog();
         backAndSelected();
-        for (const int command : commandsTo(own))
-            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QCOMPARE(commandsBesidesReadBack(own), QVector<int>());
         QCOMPARE(answer.seen.size(), 1);
     }
 
@@ -974,8 +971,7 @@ private slots:
         f.drain();
         QVERIFY(answer.seen.isEmpty());
         QCOMPARE(VirtualKeyboard::instance().firmware(f.ids.first())->settings.bytes.at(6), char(3));
-        for (const int command : commandsTo(f.ids.last()))
-            QVERIFY2(command == 0x10 || command == 0x02, qPrintable(QString::number(command)));
+        QCOMPARE(commandsBesidesReadBack(f.ids.last()), QVector<int>());
     }
 
     // One group fails once while the keyboard stays: only its part is left
